@@ -1,0 +1,144 @@
+// The desktop stand-in for InkView: what front ends (quarn-sim, the SDL
+// window, tests, fuzzers, benchmarks) use to configure it, feed it events
+// and time, and look at the image, the panel and the logs.
+//
+// The app only ever sees src/platform/*.h; this header is host-side only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/inkview_app.h"
+#include "platform/inkview_screen.h"
+
+namespace ivhost {
+
+// ---- configuration (before InkViewMain) -----------------------------------
+
+struct options {
+    int width = 600;
+    int height = 800;
+    // Folder that stands for the reader's /mnt/ext1.
+    std::string root;
+    // The reader's global "language" value; has_language false = none.
+    bool has_language = false;
+    std::string language;
+    // Wall time (s) at host clock 0 ms; platform_now() = this + elapsed s.
+    int64_t clock_start = 1000000000;
+};
+
+// Resets every piece of stand-in state (screen, panel, timers, overlays,
+// logs, fonts kept open) and applies the options.
+void reset(const options& opt);
+const options& current_options();
+
+// ---- front end and main loop ---------------------------------------------
+
+// InkViewMain sends 21, then 23, then calls run(); run() feeds events and
+// time until the app has closed (app_running() false) or input ends.
+struct front_end {
+    virtual ~front_end() = default;
+    virtual void run() = 0;
+};
+void set_front_end(front_end* fe);
+bool app_running();
+// Ends the app without the exit event (the sim's `kill`).
+void kill_app();
+// Delivers the exit event (22) and ends the loop (the sim's `exit`).
+void exit_app();
+
+// ---- input ---------------------------------------------------------------
+
+// A key event (25, 26, 28). Goes to the top overlay if one is up (and the
+// key that closed a message box is swallowed until its release), else to
+// the app. Returns the handler's result (1 when an overlay took it).
+int send_key(int type, int code);
+// Any other event straight to the app handler (23, 32, ...).
+int send_event(int type, int par1 = 0, int par2 = 0);
+
+// ---- time ------------------------------------------------------------------
+
+int64_t now_ms();
+// Moves the host clock forward, running every timer that falls due on the
+// way in due order (ties: order of arming) with the clock at its due time,
+// and closing message boxes whose time-out passed.
+void advance_ms(int64_t ms);
+// Due time of the next pending timer or message time-out; -1 when none.
+int64_t next_due_ms();
+
+// ---- overlays --------------------------------------------------------------
+
+enum class overlay_kind { none, message, dialog, menu };
+overlay_kind top_overlay();
+// The sim's `menu ID`: walks the open menu as a player would and chooses
+// the command with that id. False when no menu is open or no such command.
+bool menu_choose(int id);
+bool menu_cancel();
+bool dialog_press(int button);  // 1 or 2
+bool dialog_cancel();
+bool message_dismiss();
+
+// ---- screen ----------------------------------------------------------------
+
+int width();
+int height();
+// 8-bit grey, width() * height(), row-major.
+const uint8_t* image();
+// What the e-ink shows: the last pushed image plus overlays.
+const uint8_t* panel();
+// The app's image as last pushed (before black-and-white thresholding);
+// equals image() wherever everything drawn has reached the panel.
+const uint8_t* pushed();
+uint8_t grey_of(int rgb);
+uint8_t bw_of(uint8_t grey);
+
+enum class update_mode { partial, bw, full };
+struct update_record {
+    update_mode mode;
+    int x, y, w, h;
+};
+const std::vector<update_record>& update_log();
+void clear_update_log();
+
+// Optional log of drawing calls, for tests.
+struct draw_call {
+    std::string op;        // "FillArea", "DrawRect", "DrawLine", "ClearScreen",
+                           // "SetFont", "DrawTextRect", "OpenFont", "CloseFont", ...
+    std::vector<int> args; // numeric arguments in call order
+    std::string text;      // text or font name where the call has one
+};
+void set_draw_log(bool on);
+const std::vector<draw_call>& draw_log();
+void clear_draw_log();
+
+// ---- observer: everything a front end may print or react to --------------
+
+struct observer {
+    virtual ~observer() = default;
+    virtual void on_message(int icon, const std::string& title, const std::string& text,
+                            int timeout_ms) {}
+    virtual void on_dialog(int icon, const std::string& title, const std::string& text,
+                           const std::string& button1, const std::string& button2) {}
+    virtual void on_menu(const menu_item* items, int initial_id, int x, int y) {}
+    virtual void on_update(const update_record& u) {}
+    virtual void on_timer_set(const std::string& name, int ms) {}
+    virtual void on_timer_clear(const std::string& name) {}
+    virtual void on_close() {}
+    // The panel changed (update or overlay drawn/removed).
+    virtual void on_panel_changed() {}
+};
+void set_observer(observer* obs);
+
+// Writes the panel as an 8-bit grey PNG; false on failure.
+bool write_png(const std::string& path);
+
+// Fonts: which families fontconfig offers (what EnumFonts lists).
+std::vector<std::string> installed_families();
+// For tests of the fallback chain: names OpenFont must refuse, and a line
+// height that fonts report instead of their own (-1 = their own).
+void set_refused_font_names(const std::vector<std::string>& names);
+void set_forced_line_height(int h);
+
+}  // namespace ivhost

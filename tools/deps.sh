@@ -1,0 +1,28 @@
+# Sourced by the play and test commands: makes sure Debian packages exist.
+# As root it installs what is missing with apt-get; otherwise it prints the
+# one command to run and stops.
+
+quarn_need_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "quarn: installing ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq || return 1
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+    else
+        echo "quarn: missing Debian packages. Run this once, then try again:"
+        echo "  sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+}
+
+# What every build needs: compiler, CMake, and the stand-in's libraries.
+QUARN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-dev
+                      libpng-dev fonts-liberation2 fonts-dejavu-core)
