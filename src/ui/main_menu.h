@@ -1,0 +1,32 @@
+// The main menu: InkView's pop-up menu over one static item array, with the
+// difficulty submenu, and the commands behind its items.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/inkview_app.h"
+
+constexpr int32_t MENU_NEW_GAME = 101;
+constexpr int32_t MENU_DIFFICULTY = 110;
+constexpr int32_t MENU_QUESTION = 130;
+constexpr int32_t MENU_CLOCK = 131;
+constexpr int32_t MENU_LANGUAGE = 132;
+constexpr int32_t MENU_ROTATE = 133;
+constexpr int32_t MENU_STATISTICS = 134;
+constexpr int32_t MENU_KEY_TEST = 135;
+constexpr int32_t MENU_ABOUT = 136;
+constexpr int32_t MENU_CLOSE = 137;
+constexpr int32_t MENU_QUIT = 138;
+
+constexpr int32_t MAIN_MENU_ITEMS = 14;  // 13 items and the end item
+constexpr int32_t DIFFICULTY_MENU_ITEMS = 5;
+constexpr int32_t MENU_LABEL_SIZE = 48;
+
+extern menu_item main_menu[MAIN_MENU_ITEMS];
+extern menu_item difficulty_submenu[DIFFICULTY_MENU_ITEMS];
+extern char question_label[MENU_LABEL_SIZE];
+extern char clock_label[MENU_LABEL_SIZE];
+
+// Rebuilds every label in the current language and opens the menu.
+void open_main_menu();
+void menu_handler(int id);
