@@ -1,0 +1,135 @@
+#include "ui/texts.h"
+
+#include "game/game_state.h"
+
+namespace {
+
+int32_t ui_language = LANG_ENGLISH;
+
+}  // namespace
+
+// The About body differs between the tables only in its words; who and where
+// come from the one pair of constants in the header.
+#define ABOUT_EN                               \
+    "Classic minesweeper for PocketBook.\n"    \
+    "Author: " QUARN_AUTHOR_EN "\n" QUARN_HOME \
+    "\n"                                       \
+    "\n"                                       \
+    "Arrows - cursor\n"                        \
+    "OK - open a cell\n"                       \
+    "OK (hold) - flag\n"                       \
+    "OK on a number - open neighbours\n"       \
+    "Up from the top row - button bar\n"       \
+    "On the bar: menu, new game, exit"
+
+#define ABOUT_RU                                                            \
+    "Классический сапёр для PocketBook.\n"              \
+    "Автор: " QUARN_AUTHOR_RU "\n" QUARN_HOME                               \
+    "\n"                                                                    \
+    "\n"                                                                    \
+    "Стрелки - курсор\n"                                       \
+    "OK - открыть клетку\n"                                    \
+    "OK (удерживать) - флаг\n"                                \
+    "OK на цифре - открыть соседей\n"                  \
+    "Вверх с первой строки - панель кнопок\n" \
+    "На панели: меню, новая игра, выход"
+
+const char* const text_table_en[TEXT_COUNT] = {
+    "Minesweeper",
+    "Field cleared in %d s.\nNew record!",
+    "Field cleared in %d s.\nBest time: %d s.",
+    "Field cleared in %d s.",
+    "Boom! Game over.\nMenu (long press) - new game.",
+    "New game",
+    "Difficulty",
+    "\"?\" mark: %s",
+    "Timer: %s",
+    "Язык: Русский",
+    "Rotate screen",
+    "Statistics",
+    "Key test",
+    "About",
+    "Close menu",
+    "Quit game",
+    "on",
+    "off",
+    "Statistics",
+    "%s: games %d, won %d, record %s\n",
+    "%d s",
+    ABOUT_EN,
+    "Quit the game?",
+    "Yes",
+    "No",
+    "press",
+    "repeat",
+    "release",
+    "code: %d",
+    "event: %s",
+    "exit - the Back key",
+    "OK - open, long OK - flag, up - buttons",
+};
+
+const char* const text_table_ru[TEXT_COUNT] = {
+    "Сапёр",
+    "Поле разминировано за %d с.\nНовый рекорд!",
+    "Поле разминировано за %d с.\nЛучшее время: %d с.",
+    "Поле разминировано за %d с.",
+    "Взрыв! Игра окончена.\nMenu (долгое нажатие) - новая игра.",
+    "Новая игра",
+    "Сложность",
+    "Знак \"?\": %s",
+    "Таймер: %s",
+    "Language: English",
+    "Повернуть экран",
+    "Статистика",
+    "Тест клавиш",
+    "О программе",
+    "Закрыть меню",
+    "Выход из игры",
+    "вкл",
+    "выкл",
+    "Статистика",
+    "%s: игр %d, побед %d, рекорд %s\n",
+    "%d с",
+    ABOUT_RU,
+    "Выйти из игры?",
+    "Да",
+    "Нет",
+    "нажатие",
+    "повтор",
+    "отпускание",
+    "код: %d",
+    "событие: %s",
+    "выход - кнопка Back или Назад",
+    "OK - открыть, долгое OK - флаг, вверх - кнопки",
+};
+
+const char* get_text(uint32_t index) {
+    if (index >= TEXT_COUNT) return "";
+    const char* text = nullptr;
+    if (ui_language == LANG_RUSSIAN) text = text_table_ru[index];
+    if (text == nullptr) text = text_table_en[index];
+    return text != nullptr ? text : "";
+}
+
+int32_t get_language() {
+    return ui_language;
+}
+
+void set_language(int32_t value) {
+    ui_language = value != 0 ? LANG_ENGLISH : LANG_RUSSIAN;
+}
+
+int32_t detect_language(const char* text) {
+    if (text == nullptr) return LANG_ENGLISH;
+    // Bytes, not chars: the reader's char is unsigned, the PC's signed.
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    if ((p[0] & 0xDFu) != 'R') return LANG_ENGLISH;
+    if ((p[1] & 0xDFu) != 'U') return LANG_ENGLISH;
+    return LANG_RUSSIAN;
+}
+
+const char* difficulty_name(uint32_t d, int32_t english) {
+    if (d >= static_cast<uint32_t>(DIFFICULTY_COUNT)) d = 0;
+    return english != 0 ? difficulty_table[d].name_en : difficulty_table[d].name_ru;
+}
