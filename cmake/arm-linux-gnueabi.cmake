@@ -1,0 +1,28 @@
+# Cross build for the reader: 32-bit ARM, soft-float EABI, unsigned char,
+# with Debian's arm-linux-gnueabi compilers. Test programs run under
+# qemu-arm, so ctest works on an x86-64 machine.
+#
+#   cmake -S . -B build/arm -G Ninja \
+#     -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake \
+#     -DQUARN_HOST_FONTS=OFF -DQUARN_HOST_PNG=OFF -DQUARN_SDL=OFF -DQUARN_BENCH=OFF
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+
+set(QUARN_ARM_TRIPLE arm-linux-gnueabi)
+set(QUARN_ARM_SYSROOT /usr/${QUARN_ARM_TRIPLE})
+
+set(CMAKE_C_COMPILER ${QUARN_ARM_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${QUARN_ARM_TRIPLE}-g++)
+
+# unsigned char is ARM's default already; saying it keeps the build honest
+# should the compiler's default ever differ.
+set(CMAKE_C_FLAGS_INIT "-mfloat-abi=soft -funsigned-char")
+set(CMAKE_CXX_FLAGS_INIT "-mfloat-abi=soft -funsigned-char")
+
+set(CMAKE_FIND_ROOT_PATH ${QUARN_ARM_SYSROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L ${QUARN_ARM_SYSROOT})
