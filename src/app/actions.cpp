@@ -1,0 +1,140 @@
+#include "app/actions.h"
+
+#include <stdio.h>
+
+#include "app/key_test.h"
+#include "game/game_state.h"
+#include "platform/inkview_app.h"
+#include "render/redraw.h"
+#include "ui/dialogs.h"
+#include "ui/main_menu.h"
+#include "ui/texts.h"
+
+int32_t clock_armed = 0;
+
+namespace {
+
+constexpr int32_t WIN_TEXT_SIZE = 256;
+constexpr int32_t WIN_MESSAGE_MS = 6000;
+constexpr int32_t LOSS_MESSAGE_MS = 5000;
+constexpr int ICON_INFO = 1;
+constexpr int ICON_ERROR = 3;
+
+void arm_play_clock() {
+    clock_armed = 1;
+    SetHardTimer("quarn_tick", play_clock_tick, PLAY_CLOCK_MS);
+}
+
+// Only a running game asks before closing; anything else has nothing to lose.
+void quit_rule() {
+    if (g_game.phase == PHASE_PLAYING) {
+        confirm_quit();
+    } else {
+        CloseApp();
+    }
+}
+
+void announce_end(int32_t now) {
+    if (clock_armed) stop_play_clock();
+    const int32_t seconds = elapsed_seconds(&g_game, now);
+    if (g_game.phase != PHASE_WON) {
+        Message(ICON_ERROR, get_text(TEXT_TITLE), get_text(TEXT_LOSS), LOSS_MESSAGE_MS);
+        return;
+    }
+    char text[WIN_TEXT_SIZE];
+    format_win_text(text, WIN_TEXT_SIZE, seconds);
+    Message(ICON_INFO, get_text(TEXT_TITLE), text, WIN_MESSAGE_MS);
+}
+
+}  // namespace
+
+// The formats come from the text tables, so they cannot be literals.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+int32_t format_win_text(char* buf, int32_t size, int32_t seconds) {
+    if (buf == nullptr || size < 1) return 0;
+    const int32_t best = g_game.best[g_game.difficulty];
+    int n;
+    if (g_game.new_record == 1) {
+        n = snprintf(buf, static_cast<size_t>(size), get_text(TEXT_WIN_RECORD), seconds);
+    } else if (best > 0) {
+        n = snprintf(buf, static_cast<size_t>(size), get_text(TEXT_WIN_BEST), seconds, best);
+    } else {
+        n = snprintf(buf, static_cast<size_t>(size), get_text(TEXT_WIN), seconds);
+    }
+    return n < 0 ? 0 : n;
+}
+#pragma GCC diagnostic pop
+
+void do_action(int32_t action) {
+    if (action < ACT_UP || action > ACT_QUIT) return;
+    const int32_t now = platform_now();
+    const int32_t was_over = is_game_over(&g_game);
+    int32_t flags = 0;
+    switch (action) {
+        case ACT_UP:
+            flags = move_cursor(&g_game, 0, -1);
+            break;
+        case ACT_DOWN:
+            flags = move_cursor(&g_game, 0, 1);
+            break;
+        case ACT_LEFT:
+            flags = move_cursor(&g_game, -1, 0);
+            break;
+        case ACT_RIGHT:
+            flags = move_cursor(&g_game, 1, 0);
+            break;
+        case ACT_OPEN: {
+            const int32_t button = selected_button(&g_game);
+            if (button == BAR_NEW_GAME) {
+                if (clock_armed) stop_play_clock();
+                request_redraw(new_game(&g_game, now));
+                return;
+            }
+            if (button == BAR_EXIT) {
+                quit_rule();
+                return;
+            }
+            if (button == BAR_MENU) {
+                open_main_menu();
+                return;
+            }
+            flags = open_at_cursor(&g_game, now);
+            if (g_game.phase == PHASE_PLAYING && !clock_armed) arm_play_clock();
+            break;
+        }
+        case ACT_MARK:
+            flags = mark_at_cursor(&g_game);
+            break;
+        case ACT_MENU:
+            open_main_menu();
+            return;
+        case ACT_NEW_GAME:
+            if (clock_armed) stop_play_clock();
+            flags = new_game(&g_game, now);
+            break;
+        case ACT_QUIT:
+            quit_rule();
+            return;
+        default:
+            return;
+    }
+    // The board is on the panel before any message covers it.
+    request_redraw(flags);
+    if (was_over || !is_game_over(&g_game)) return;
+    announce_end(now);
+}
+
+void play_clock_tick() {
+    clock_armed = 0;
+    if (g_game.phase != PHASE_PLAYING) return;
+    if (key_test) return;
+    // Any non-zero option shows the clock, so any non-zero value refreshes it.
+    if (g_game.timer != 0) redraw_header(&g_game, platform_now());
+    arm_play_clock();
+}
+
+void stop_play_clock() {
+    clock_armed = 0;
+    ClearTimer(play_clock_tick);
+}

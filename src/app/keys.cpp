@@ -1,0 +1,107 @@
+#include "app/keys.h"
+
+#include "app/actions.h"
+#include "platform/inkview_app.h"
+
+key_map_entry key_map[KEY_MAP_CAPACITY];
+
+const int32_t key_action[7] = {ACT_UP, ACT_DOWN, ACT_LEFT, ACT_RIGHT, ACT_OPEN, ACT_MENU, ACT_QUIT};
+
+key_press_state key_state;
+
+namespace {
+
+const key_map_entry* registered_map = nullptr;
+int32_t registered_count = 0;
+
+// The reader's keys, first the ones every model has, then the page and
+// volume keys that double as arrows, then the extra Back keys.
+const key_map_entry default_map[KEY_MAP_ENTRIES] = {
+    {0x11, LKEY_UP},   {0x12, LKEY_DOWN}, {0x13, LKEY_LEFT}, {0x14, LKEY_RIGHT}, {0x0A, LKEY_OK},
+    {0x17, LKEY_MENU}, {0x1B, LKEY_BACK}, {0x18, LKEY_LEFT}, {0x19, LKEY_RIGHT}, {0x1C, LKEY_UP},
+    {0x1D, LKEY_DOWN}, {0x15, LKEY_UP},   {0x16, LKEY_DOWN}, {0x1A, LKEY_BACK},  {0x08, LKEY_BACK},
+};
+
+int32_t is_arrow(int32_t lkey) {
+    return lkey >= LKEY_UP && lkey <= LKEY_RIGHT;
+}
+
+}  // namespace
+
+void fill_key_map() {
+    for (int32_t i = 0; i < KEY_MAP_CAPACITY; ++i) {
+        key_map[i].code = 0;
+        key_map[i].lkey = LKEY_NONE;
+    }
+    for (int32_t i = 0; i < KEY_MAP_ENTRIES; ++i) key_map[i] = default_map[i];
+}
+
+void set_key_map(const key_map_entry* map, int32_t count) {
+    registered_map = map;
+    registered_count = map != nullptr ? count : 0;
+}
+
+int32_t map_key(int32_t code) {
+    if (registered_count < 1) return LKEY_NONE;
+    for (int32_t i = 0; i < registered_count; ++i) {
+        if (registered_map[i].code == code) return registered_map[i].lkey;
+    }
+    return LKEY_NONE;
+}
+
+void key_state_reset() {
+    key_state.key = 0;
+    key_state.handled = 0;
+    key_state.long_armed = 0;
+}
+
+int32_t key_state_press(int32_t lkey) {
+    key_state.key = lkey;
+    key_state.handled = 0;
+    key_state.long_armed = 0;
+    if (is_arrow(lkey)) return key_action[lkey - 1];
+    // OK and Menu wait: the release or the hold decides.
+    if (lkey == LKEY_OK || lkey == LKEY_MENU) key_state.long_armed = 1;
+    return ACT_NONE;
+}
+
+int32_t key_state_repeat(int32_t lkey) {
+    if (is_arrow(lkey)) {
+        key_state.key = lkey;
+        return key_action[lkey - 1];
+    }
+    if (lkey == LKEY_OK || lkey == LKEY_MENU) {
+        key_state.key = lkey;
+        if (key_state.handled == 1) return ACT_NONE;
+        key_state.handled = 1;
+        return lkey == LKEY_OK ? ACT_MARK : ACT_NEW_GAME;
+    }
+    return ACT_NONE;
+}
+
+int32_t key_state_release(int32_t lkey) {
+    const int32_t held = key_state.key;
+    const int32_t handled = key_state.handled;
+    key_state_reset();
+    if (lkey != held) return ACT_NONE;
+    if (handled == 1) return ACT_NONE;
+    if (lkey == LKEY_OK || lkey == LKEY_MENU || lkey == LKEY_BACK) return key_action[lkey - 1];
+    return ACT_NONE;
+}
+
+int32_t key_state_long() {
+    if (key_state.handled == 1) return ACT_NONE;
+    if (key_state.key == LKEY_OK) {
+        key_state.handled = 1;
+        return ACT_MARK;
+    }
+    if (key_state.key == LKEY_MENU) {
+        key_state.handled = 1;
+        return ACT_NEW_GAME;
+    }
+    return ACT_NONE;
+}
+
+void long_press_timer() {
+    do_action(key_state_long());
+}

@@ -1,0 +1,61 @@
+#include "ui/settings.h"
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include "game/game_state.h"
+#include "platform/inkview_app.h"
+#include "ui/texts.h"
+
+namespace {
+
+constexpr int32_t KEY_SIZE = 32;
+
+void record_key(char* key, const char* stem, int32_t d) {
+    snprintf(key, KEY_SIZE, "%s%d", stem, static_cast<int>(d));
+}
+
+}  // namespace
+
+void load_settings() {
+    inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
+    if (cfg == nullptr) return;
+    g_game.difficulty = ReadInt(cfg, "difficulty", 0);
+    g_game.question = ReadInt(cfg, "question", 1);
+    g_game.timer = ReadInt(cfg, "timer", 1);
+    // Only a real choice overrides the reader's language.
+    const int32_t language = ReadInt(cfg, "language", -1);
+    if (static_cast<uint32_t>(language) <= 1u) set_language(language);
+    char key[KEY_SIZE];
+    for (int32_t d = 0; d < DIFFICULTY_COUNT; ++d) {
+        record_key(key, "best", d);
+        g_game.best[d] = ReadInt(cfg, key, 0);
+        record_key(key, "played", d);
+        g_game.played[d] = ReadInt(cfg, key, 0);
+        record_key(key, "won", d);
+        g_game.won[d] = ReadInt(cfg, key, 0);
+    }
+    CloseConfig(cfg);
+    if (static_cast<uint32_t>(g_game.difficulty) > 3u) g_game.difficulty = 0;
+}
+
+void save_settings() {
+    inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
+    // Memory keeps every value, so a later save tries again.
+    if (cfg == nullptr) return;
+    WriteInt(cfg, "difficulty", g_game.difficulty);
+    WriteInt(cfg, "question", g_game.question);
+    WriteInt(cfg, "timer", g_game.timer);
+    WriteInt(cfg, "language", get_language());
+    char key[KEY_SIZE];
+    for (int32_t d = 0; d < DIFFICULTY_COUNT; ++d) {
+        record_key(key, "best", d);
+        WriteInt(cfg, key, g_game.best[d]);
+        record_key(key, "played", d);
+        WriteInt(cfg, key, g_game.played[d]);
+        record_key(key, "won", d);
+        WriteInt(cfg, key, g_game.won[d]);
+    }
+    SaveConfig(cfg);
+    CloseConfig(cfg);
+}
