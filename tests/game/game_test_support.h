@@ -1,0 +1,33 @@
+// Hand-made boards and the record's invariants, shared by the game tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/game_state.h"
+
+using cell_xy = std::pair<int32_t, int32_t>;
+
+// A board with mines at the given cells and counts filled in, as if placed,
+// with nothing waiting for a repaint. The rest of the record is reset.
+void setup_board(game_state* gs, int32_t cols, int32_t rows, const std::vector<cell_xy>& mines);
+
+// Neighbour counts worked out here, apart from the placement code.
+int32_t mines_around(const game_state* gs, int32_t x, int32_t y);
+
+// The dirty list as plain indices, and the cell indices (x, y) name.
+std::vector<int32_t> dirty_indices(const game_state* gs);
+std::vector<int32_t> indices_of(const game_state* gs, const std::vector<cell_xy>& cells);
+
+// One text row per board row: 'M' mine, digits the counts.
+std::vector<std::string> count_rows(const game_state* gs);
+
+// Flags equal the flagged cells; safe_left equals the closed safe cells
+// until the loss board (before placement: the cells that will be safe); each
+// dirty cell is listed once, and only those; cells past the board are
+// untouched; cursor and bar in range; placed mines and counts agree with the
+// board.
+::testing::AssertionResult invariants_hold(const game_state* gs);
