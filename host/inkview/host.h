@@ -20,7 +20,9 @@ namespace ivhost {
 struct options {
     int width = 600;
     int height = 800;
-    // Folder that stands for the reader's /mnt/ext1.
+    // Folder that stands for the reader's /mnt/ext1. Empty: OpenConfig gives
+    // null (nothing is written anywhere). Paths outside /mnt/ext1 and paths
+    // with ".." components are refused.
     std::string root;
     // The reader's global "language" value; has_language false = none.
     bool has_language = false;
@@ -38,6 +40,10 @@ const options& current_options();
 
 // InkViewMain sends 21, then 23, then calls run(); run() feeds events and
 // time until the app has closed (app_running() false) or input ends.
+// Without a front end InkViewMain returns right after 23 and the app stays
+// running, so tests can go on with send_key and advance_ms.
+// A CloseApp made inside app code (a handler, timer, menu or dialog
+// procedure) prints on_close at once and delivers 22 when that code returns.
 struct front_end {
     virtual ~front_end() = default;
     virtual void run() = 0;
@@ -79,6 +85,12 @@ bool menu_cancel();
 bool dialog_press(int button);  // 1 or 2
 bool dialog_cancel();
 bool message_dismiss();
+// For tests of the overlays: the id of the highlighted menu item in the
+// innermost open level (-1 when none), how many levels are open (0 when no
+// menu is on top), and the highlighted dialog button (1, 2; 0 = no dialog).
+int menu_selected_id();
+int menu_depth();
+int dialog_selected();
 
 // ---- screen ----------------------------------------------------------------
 
@@ -91,8 +103,14 @@ const uint8_t* panel();
 // The app's image as last pushed (before black-and-white thresholding);
 // equals image() wherever everything drawn has reached the panel.
 const uint8_t* pushed();
+// 0xRRGGBB to grey by luma; the five greys the system uses map to their
+// own level (0x808080 is 128).
 uint8_t grey_of(int rgb);
+// How a grey shows after a black-and-white update: below 128 black.
 uint8_t bw_of(uint8_t grey);
+// The first pixel, row by row, where image() and pushed() differ: drawing
+// that has not reached the panel. False when there is none.
+bool first_unpushed(int& x, int& y);
 
 enum class update_mode { partial, bw, full };
 struct update_record {
@@ -104,10 +122,10 @@ void clear_update_log();
 
 // Optional log of drawing calls, for tests.
 struct draw_call {
-    std::string op;        // "FillArea", "DrawRect", "DrawLine", "ClearScreen",
-                           // "SetFont", "DrawTextRect", "OpenFont", "CloseFont", ...
-    std::vector<int> args; // numeric arguments in call order
-    std::string text;      // text or font name where the call has one
+    std::string op;         // "FillArea", "DrawRect", "DrawLine", "ClearScreen",
+                            // "SetFont", "DrawTextRect", "OpenFont", "CloseFont", ...
+    std::vector<int> args;  // numeric arguments in call order
+    std::string text;       // text or font name where the call has one
 };
 void set_draw_log(bool on);
 const std::vector<draw_call>& draw_log();
@@ -117,14 +135,14 @@ void clear_draw_log();
 
 struct observer {
     virtual ~observer() = default;
-    virtual void on_message(int icon, const std::string& title, const std::string& text,
-                            int timeout_ms) {}
-    virtual void on_dialog(int icon, const std::string& title, const std::string& text,
-                           const std::string& button1, const std::string& button2) {}
-    virtual void on_menu(const menu_item* items, int initial_id, int x, int y) {}
-    virtual void on_update(const update_record& u) {}
-    virtual void on_timer_set(const std::string& name, int ms) {}
-    virtual void on_timer_clear(const std::string& name) {}
+    virtual void on_message(int /*icon*/, const std::string& /*title*/, const std::string& /*text*/,
+                            int /*timeout_ms*/) {}
+    virtual void on_dialog(int /*icon*/, const std::string& /*title*/, const std::string& /*text*/,
+                           const std::string& /*button1*/, const std::string& /*button2*/) {}
+    virtual void on_menu(const menu_item* /*items*/, int /*initial_id*/, int /*x*/, int /*y*/) {}
+    virtual void on_update(const update_record& /*u*/) {}
+    virtual void on_timer_set(const std::string& /*name*/, int /*ms*/) {}
+    virtual void on_timer_clear(const std::string& /*name*/) {}
     virtual void on_close() {}
     // The panel changed (update or overlay drawn/removed).
     virtual void on_panel_changed() {}

@@ -1,0 +1,253 @@
+// The main loop, events, the virtual clock, timers, orientation and closing.
+#include <algorithm>
+#include <climits>
+
+#include "inkview/internal.h"
+
+namespace ivhost {
+namespace detail {
+
+void enter_app() {
+    ++st().depth;
+}
+
+static void finish_close(bool from_app);
+
+void leave_app() {
+    state& s = st();
+    if (--s.depth == 0 && s.close_pending) finish_close(true);
+}
+
+static void end_app() {
+    state& s = st();
+    s.running = false;
+    s.close_pending = false;
+    s.timers.clear();
+    s.swallowing = false;
+    clear_overlays();
+}
+
+// Delivers the exit event once, outside any other app code, and ends the app.
+static void finish_close(bool) {
+    state& s = st();
+    s.close_pending = false;
+    s.closing = true;
+    if (s.handler) {
+        ++s.depth;
+        s.handler(EVT_EXIT, 0, 0);
+        --s.depth;
+    }
+    s.closing = false;
+    end_app();
+}
+
+void swallow(int code) {
+    st().swallowing = true;
+    st().swallow_code = code;
+}
+
+static int64_t saturating_add(int64_t a, int64_t b) {
+    if (b > 0 && a > INT64_MAX - b) return INT64_MAX;
+    return a + b;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+void reset(const options& opt) {
+    state& s = st();
+    // Fonts the app left open and overlays hold pointers into the old state.
+    clear_overlays();
+    fonts_reset();
+    observer* keep_obs = s.obs;
+    front_end* keep_fe = s.fe;
+    s = state{};
+    s.obs = keep_obs;
+    s.fe = keep_fe;
+    s.opt = opt;
+    s.w = std::clamp(opt.width, 1, 16384);
+    s.h = std::clamp(opt.height, 1, 16384);
+    set_screen_size(s.w, s.h);
+}
+
+const options& current_options() {
+    return st().opt;
+}
+
+void set_front_end(front_end* fe) {
+    st().fe = fe;
+}
+bool app_running() {
+    return st().running;
+}
+
+void kill_app() {
+    if (!st().running) return;
+    end_app();
+}
+
+void exit_app() {
+    state& s = st();
+    if (!s.running || s.closing) return;
+    finish_close(false);
+}
+
+int send_key(int type, int code) {
+    state& s = st();
+    if (!s.running || s.closing) return 0;
+    if (s.swallowing && code == s.swallow_code) {
+        if (type == EVT_KEY_RELEASE) {
+            s.swallowing = false;
+            return 1;
+        }
+        if (type == EVT_KEY_REPEAT) return 1;
+        s.swallowing = false;  // a new press of the same key
+    }
+    if (overlay* o = top()) {
+        if (type != EVT_KEY_RELEASE) o->key(type, code);
+        return 1;
+    }
+    if (!s.handler) return 0;
+    int r = 0;
+    call_app([&] { r = s.handler(type, code, 0); });
+    return r;
+}
+
+int send_event(int type, int par1, int par2) {
+    state& s = st();
+    if (!s.running || s.closing || !s.handler) return 0;
+    if (type == EVT_EXIT) {
+        exit_app();
+        return 0;
+    }
+    int r = 0;
+    call_app([&] { r = s.handler(type, par1, par2); });
+    return r;
+}
+
+int64_t now_ms() {
+    return st().now;
+}
+
+int64_t next_due_ms() {
+    state& s = st();
+    int64_t best = -1;
+    for (auto& [proc, t] : s.timers)
+        if (t.pending && (best < 0 || t.due < best)) best = t.due;
+    for (auto& o : s.overlays)
+        if (o->deadline >= 0 && (best < 0 || o->deadline < best)) best = o->deadline;
+    return best;
+}
+
+void advance_ms(int64_t ms) {
+    state& s = st();
+    if (ms < 0) return;
+    const int64_t target = saturating_add(s.now, ms);
+    for (;;) {
+        // The earliest due timer or message time-out; ties by arming order.
+        timer_proc proc = nullptr;
+        overlay* msg = nullptr;
+        int64_t due = 0;
+        uint64_t seq = 0;
+        for (auto& [p, t] : s.timers) {
+            if (!t.pending || t.due > target) continue;
+            if (!proc || t.due < due || (t.due == due && t.seq < seq)) {
+                proc = p;
+                due = t.due;
+                seq = t.seq;
+            }
+        }
+        for (auto& o : s.overlays) {
+            if (o->deadline < 0 || o->deadline > target) continue;
+            if ((!proc && !msg) || o->deadline < due || (o->deadline == due && o->seq < seq)) {
+                proc = nullptr;
+                msg = o.get();
+                due = o->deadline;
+                seq = o->seq;
+            }
+        }
+        if (!proc && !msg) break;
+        s.now = std::max(s.now, due);
+        if (msg) {
+            pop_overlay(msg);
+        } else {
+            s.timers[proc].pending = false;
+            call_app([&] { proc(); });
+        }
+    }
+    s.now = target;
+}
+
+void set_refused_font_names(const std::vector<std::string>& names) {
+    st().refused_fonts = names;
+}
+void set_forced_line_height(int h) {
+    st().forced_line_height = h;
+}
+
+}  // namespace ivhost
+
+using namespace ivhost;
+using namespace ivhost::detail;
+
+extern "C" {
+
+void InkViewMain(event_handler_proc handler) {
+    state& s = st();
+    if (s.running || !handler) return;
+    s.handler = handler;
+    s.running = true;
+    call_app([&] { handler(EVT_START, 0, 0); });
+    if (s.running) call_app([&] { handler(EVT_SHOW, 0, 0); });
+    if (s.running && s.fe) s.fe->run();
+}
+
+void CloseApp(void) {
+    state& s = st();
+    if (!s.running || s.closing || s.close_pending) return;
+    s.close_pending = true;
+    if (s.obs) s.obs->on_close();
+    if (s.depth == 0) finish_close(true);
+}
+
+void SetHardTimer(const char* name, timer_proc proc, int ms) {
+    state& s = st();
+    if (!proc) return;
+    timer_entry& t = s.timers[proc];
+    t.name = name ? name : "";
+    t.due = saturating_add(s.now, std::max(ms, 0));
+    t.seq = ++s.seq;
+    t.pending = true;
+    if (s.obs) s.obs->on_timer_set(t.name, ms);
+}
+
+void ClearTimer(timer_proc proc) {
+    state& s = st();
+    std::string name;
+    auto it = s.timers.find(proc);
+    if (it != s.timers.end()) {
+        it->second.pending = false;
+        name = it->second.name;
+    }
+    if (s.obs) s.obs->on_timer_clear(name);
+}
+
+int GetOrientation(void) {
+    return st().orientation;
+}
+
+void SetOrientation(int orientation) {
+    state& s = st();
+    if (orientation < 0 || orientation > 3) return;
+    const bool was_landscape = s.orientation & 1, landscape = orientation & 1;
+    s.orientation = orientation;
+    if (was_landscape != landscape) set_screen_size(s.h, s.w);
+}
+
+int32_t platform_now(void) {
+    const int64_t t = st().opt.clock_start + st().now / 1000;
+    return int32_t(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
+}
+
+}  // extern "C"

@@ -1,0 +1,484 @@
+// Fonts: names resolved through fontconfig, glyphs rendered with FreeType.
+// Built without them (QUARN_HOST_FONTS off) fonts still open, so the app
+// lays out as usual, but no text is drawn.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "inkview/internal.h"
+#include "inkview/utf8.h"
+
+#ifdef QUARN_HOST_FONTS
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#endif
+
+namespace ivhost {
+namespace detail {
+
+struct glyph {
+    int left = 0, top = 0, w = 0, h = 0;
+    int advance = 0;  // 26.6
+    std::vector<uint8_t> alpha;
+};
+
+struct font_data {
+    std::string name;
+    bool synth_bold = false;
+    int ascent = 0;
+    int line_height = 0;
+#ifdef QUARN_HOST_FONTS
+    FT_Face face = nullptr;
+    std::unordered_map<uint32_t, glyph> glyphs;
+    ~font_data() {
+        if (face) FT_Done_Face(face);
+    }
+#endif
+};
+
+namespace {
+
+struct open_font {
+    std::unique_ptr<inkview_font> rec;
+    std::unique_ptr<font_data> data;
+};
+
+// Fonts the app holds, by record; a record not in here is never touched.
+std::map<const inkview_font*, open_font>& app_fonts() {
+    static std::map<const inkview_font*, open_font> m;
+    return m;
+}
+
+// The stand-in's own fonts for overlays, by size and weight; kept for good.
+std::map<std::pair<int, bool>, open_font>& own_fonts() {
+    static std::map<std::pair<int, bool>, open_font> m;
+    return m;
+}
+
+struct {
+    inkview_font* font = nullptr;
+    uint8_t grey = 0;
+} current;
+
+std::vector<std::string> families_cache;
+std::vector<const char*> families_ptrs;
+
+font_data* data_of(inkview_font* f) {
+    return f ? static_cast<font_data*>(f->impl) : nullptr;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Family names compare without case, spaces, hyphens or underscores, so
+// "LiberationSans" is "Liberation Sans".
+std::string squeeze(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '-' && c != '_')
+            out += char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool ends_with(const std::string& s, const char* suffix) {
+    const size_t n = strlen(suffix);
+    return s.size() > n && lower(s.substr(s.size() - n)) == suffix;
+}
+
+// Splits "Family-Bold", "Family Bold", "Family-Regular" into family and weight.
+void parse_name(std::string name, std::string& family, bool& bold) {
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    bold = false;
+    for (const char* suffix : {"-bold", " bold"}) {
+        if (ends_with(name, suffix)) {
+            bold = true;
+            name.resize(name.size() - strlen(suffix));
+            break;
+        }
+    }
+    if (!bold) {
+        for (const char* suffix : {"-regular", " regular"}) {
+            if (ends_with(name, suffix)) {
+                name.resize(name.size() - strlen(suffix));
+                break;
+            }
+        }
+    }
+    family = name;
+}
+
+// fontconfig's generic names: whatever it chooses for them is a match.
+bool is_generic(const std::string& squeezed) {
+    return squeezed == "sans" || squeezed == "sansserif" || squeezed == "serif" ||
+           squeezed == "monospace" || squeezed == "mono";
+}
+
+#ifdef QUARN_HOST_FONTS
+
+FT_Library ft() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        return l;
+    }();
+    return lib;
+}
+
+bool fc_ready() {
+    static bool ok = FcInit();
+    return ok;
+}
+
+// The installed font file for a family and weight, or false when fontconfig
+// would only substitute another family.
+bool resolve(const std::string& family, bool bold, std::string& file, int& index, bool& is_bold) {
+    if (!fc_ready() || family.empty()) return false;
+    FcPattern* pat = FcPatternCreate();
+    if (!pat) return false;
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    FcPatternDestroy(pat);
+    if (!match) return false;
+    bool ok = is_generic(squeeze(family));
+    FcChar8* fam = nullptr;
+    for (int i = 0; !ok && FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
+        ok = squeeze(reinterpret_cast<const char*>(fam)) == squeeze(family);
+    FcChar8* path = nullptr;
+    if (ok && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<const char*>(path);
+        int idx = 0, weight = FC_WEIGHT_REGULAR;
+        FcPatternGetInteger(match, FC_INDEX, 0, &idx);
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        index = idx;
+        is_bold = weight >= FC_WEIGHT_DEMIBOLD;
+    } else {
+        ok = false;
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+std::unique_ptr<font_data> load(const std::string& name, int size) {
+    std::string family, file;
+    bool bold = false, is_bold = false;
+    int index = 0;
+    parse_name(name, family, bold);
+    if (!ft() || !resolve(family, bold, file, index, is_bold)) return nullptr;
+    auto d = std::make_unique<font_data>();
+    if (FT_New_Face(ft(), file.c_str(), index, &d->face) != 0) {
+        d->face = nullptr;
+        return nullptr;
+    }
+    if (FT_Set_Pixel_Sizes(d->face, 0, FT_UInt(size)) != 0) return nullptr;
+    d->name = name;
+    d->synth_bold = bold && !is_bold;
+    d->ascent = int((d->face->size->metrics.ascender + 32) >> 6);
+    d->line_height = int((d->face->size->metrics.height + 32) >> 6);
+    return d;
+}
+
+const glyph* glyph_of(font_data* d, uint32_t index) {
+    auto it = d->glyphs.find(index);
+    if (it != d->glyphs.end()) return &it->second;
+    glyph g;
+    FT_GlyphSlot slot = d->face->glyph;
+    if (FT_Load_Glyph(d->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
+        if (d->synth_bold) FT_GlyphSlot_Embolden(slot);
+        g.advance = int(slot->advance.x);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            const FT_Bitmap& bm = slot->bitmap;
+            g.left = slot->bitmap_left;
+            g.top = slot->bitmap_top;
+            g.w = int(bm.width);
+            g.h = int(bm.rows);
+            g.alpha.resize(size_t(g.w) * g.h);
+            for (int y = 0; y < g.h; ++y)
+                memcpy(&g.alpha[size_t(y) * g.w], bm.buffer + ptrdiff_t(y) * bm.pitch, g.w);
+        }
+    }
+    // Keeps the cache bounded whatever text the app draws.
+    if (d->glyphs.size() > 4096) d->glyphs.clear();
+    return &(d->glyphs[index] = std::move(g));
+}
+
+uint32_t glyph_index(font_data* d, uint32_t cp) {
+    uint32_t gi = FT_Get_Char_Index(d->face, cp);
+    if (gi == 0 && cp != replacement_char) gi = FT_Get_Char_Index(d->face, replacement_char);
+    if (gi == 0) gi = FT_Get_Char_Index(d->face, '?');
+    return gi;
+}
+
+// Walks one line, calling f(glyph, pen x in 26.6) for each glyph.
+template <class F>
+int walk(font_data* d, const char* s, size_t n, F&& f) {
+    int64_t pen = 0;
+    uint32_t prev = 0;
+    const bool kern = FT_HAS_KERNING(d->face);
+    const auto* u = reinterpret_cast<const unsigned char*>(s);
+    for (size_t i = 0; i < n;) {
+        const uint32_t cp = utf8_next(u, n, &i);
+        const uint32_t gi = glyph_index(d, cp);
+        if (kern && prev && gi) {
+            FT_Vector k;
+            if (FT_Get_Kerning(d->face, prev, gi, FT_KERNING_DEFAULT, &k) == 0) pen += k.x;
+        }
+        const glyph* g = glyph_of(d, gi);
+        f(*g, pen);
+        pen += g->advance;
+        prev = gi;
+        if (pen > (int64_t(1) << 40)) break;
+    }
+    return int(std::min<int64_t>((pen + 32) >> 6, INT32_MAX));
+}
+
+#endif  // QUARN_HOST_FONTS
+
+}  // namespace
+
+void fonts_reset() {
+    app_fonts().clear();
+    current.font = nullptr;
+    current.grey = 0;
+}
+
+bool font_is_open(const inkview_font* f) {
+    return f && app_fonts().count(f) > 0;
+}
+
+std::string font_name(const inkview_font* f) {
+    const font_data* d = f ? static_cast<const font_data*>(f->impl) : nullptr;
+    return d ? d->name : std::string();
+}
+
+int font_ascent(inkview_font* f) {
+    font_data* d = data_of(f);
+    return d ? d->ascent : 0;
+}
+
+int font_line_height(inkview_font* f) {
+    font_data* d = data_of(f);
+    return d ? d->line_height : 0;
+}
+
+int text_width(inkview_font* f, const char* s, size_t n) {
+#ifdef QUARN_HOST_FONTS
+    font_data* d = data_of(f);
+    if (!d || !d->face) return 0;
+    return walk(d, s, n, [](const glyph&, int64_t) {});
+#else
+    (void)f;
+    (void)s;
+    (void)n;
+    return 0;
+#endif
+}
+
+void draw_text_line(surface& s, const rect& clip, inkview_font* f, int x, int baseline,
+                    uint8_t grey, const char* text, size_t n) {
+#ifdef QUARN_HOST_FONTS
+    font_data* d = data_of(f);
+    if (!d || !d->face) return;
+    const rect c = clip_rect(clip.x, clip.y, clip.w, clip.h, {0, 0, s.w, s.h});
+    if (c.w == 0) return;
+    walk(d, text, n, [&](const glyph& g, int64_t pen) {
+        const int64_t gx = x + ((pen + 32) >> 6) + g.left, gy = int64_t(baseline) - g.top;
+        for (int j = 0; j < g.h; ++j) {
+            const int64_t py = gy + j;
+            if (py < c.y || py >= c.y + c.h) continue;
+            for (int i = 0; i < g.w; ++i) {
+                const int64_t px = gx + i;
+                if (px < c.x || px >= c.x + c.w) continue;
+                const int a = g.alpha[size_t(j) * g.w + i];
+                if (a == 0) continue;
+                uint8_t& p = s.px[size_t(py) * s.w + size_t(px)];
+                p = uint8_t(p + ((int(grey) - p) * a + (grey > p ? 127 : -127)) / 255);
+            }
+        }
+    });
+#else
+    (void)s;
+    (void)clip;
+    (void)f;
+    (void)x;
+    (void)baseline;
+    (void)grey;
+    (void)text;
+    (void)n;
+#endif
+}
+
+inkview_font* ui_font(int size, bool bold) {
+#ifdef QUARN_HOST_FONTS
+    auto key = std::make_pair(size, bold);
+    auto& own = own_fonts();
+    auto it = own.find(key);
+    if (it != own.end()) return it->second.rec.get();
+    std::unique_ptr<font_data> d;
+    for (const char* family : {"Liberation Sans", "DejaVu Sans", "Sans"}) {
+        d = load(std::string(family) + (bold ? " Bold" : ""), size);
+        if (d) break;
+    }
+    if (!d) return nullptr;
+    open_font of;
+    of.rec = std::make_unique<inkview_font>();
+    of.rec->size = size;
+    of.rec->height = d->line_height;
+    of.rec->impl = d.get();
+    of.data = std::move(d);
+    inkview_font* rec = of.rec.get();
+    own.emplace(key, std::move(of));
+    return rec;
+#else
+    (void)size;
+    (void)bold;
+    return nullptr;
+#endif
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+std::vector<std::string> installed_families() {
+    std::vector<std::string> out;
+#ifdef QUARN_HOST_FONTS
+    if (!fc_ready()) return out;
+    FcPattern* pat = FcPatternCreate();
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_SCALABLE, nullptr);
+    FcFontSet* fs = (pat && os) ? FcFontList(nullptr, pat, os) : nullptr;
+    if (fs) {
+        for (int i = 0; i < fs->nfont; ++i) {
+            FcChar8* fam = nullptr;
+            FcBool scalable = FcFalse;
+            FcPatternGetBool(fs->fonts[i], FC_SCALABLE, 0, &scalable);
+            if (scalable && FcPatternGetString(fs->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch)
+                out.emplace_back(reinterpret_cast<const char*>(fam));
+        }
+        FcFontSetDestroy(fs);
+    }
+    if (os) FcObjectSetDestroy(os);
+    if (pat) FcPatternDestroy(pat);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+#endif
+    return out;
+}
+
+}  // namespace ivhost
+
+using namespace ivhost;
+using namespace ivhost::detail;
+
+extern "C" {
+
+inkview_font* OpenFont(const char* name, int size, int antialias) {
+    draw_logged("OpenFont", {size, antialias}, name);
+    if (!name || size < 1 || size > 2048) return nullptr;
+    const auto& refused = st().refused_fonts;
+    if (std::find(refused.begin(), refused.end(), name) != refused.end()) return nullptr;
+#ifdef QUARN_HOST_FONTS
+    std::unique_ptr<font_data> d = load(name, size);
+    if (!d) return nullptr;
+#else
+    auto d = std::make_unique<font_data>();
+    d->name = name;
+    d->ascent = size * 4 / 5;
+    d->line_height = size * 115 / 100;
+#endif
+    open_font of;
+    of.rec = std::make_unique<inkview_font>();
+    of.rec->size = size;
+    of.rec->height = st().forced_line_height != -1 ? st().forced_line_height : d->line_height;
+    of.rec->impl = d.get();
+    of.data = std::move(d);
+    inkview_font* rec = of.rec.get();
+    app_fonts().emplace(rec, std::move(of));
+    return rec;
+}
+
+void CloseFont(inkview_font* font) {
+    auto& fonts = app_fonts();
+    auto it = fonts.find(font);
+    draw_logged("CloseFont", {}, it != fonts.end() ? it->second.data->name.c_str() : nullptr);
+    if (it == fonts.end()) return;  // never opened, or closed already
+    if (current.font == font) current.font = nullptr;
+    fonts.erase(it);
+}
+
+const char** EnumFonts(void) {
+    families_cache = installed_families();
+    families_ptrs.clear();
+    for (auto& f : families_cache) families_ptrs.push_back(f.c_str());
+    if (families_ptrs.empty()) return nullptr;
+    families_ptrs.push_back(nullptr);
+    return families_ptrs.data();
+}
+
+void SetFont(inkview_font* font, int color) {
+    const bool known = font_is_open(font);
+    draw_logged("SetFont", {color}, known ? font_name(font).c_str() : nullptr);
+    current.font = known ? font : nullptr;
+    current.grey = grey_of(color);
+}
+
+int DrawTextRect(int x, int y, int w, int h, const char* text, int flags) {
+    draw_logged("DrawTextRect", {x, y, w, h, flags}, text);
+    if (!text || w < 1 || h < 1 || !current.font) return 0;
+    inkview_font* f = current.font;
+    state& s = st();
+    surface img{s.image.data(), s.w, s.h};
+    const rect box = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
+    if (box.w == 0) return 0;
+    // Lines split at '\n'; the block is placed as a whole.
+    std::vector<std::pair<const char*, size_t>> lines;
+    const char* p = text;
+    for (const char* q = p;; ++q) {
+        if (*q == '\n' || *q == 0) {
+            lines.emplace_back(p, size_t(q - p));
+            if (*q == 0) break;
+            p = q + 1;
+        }
+    }
+    const int64_t lh = std::max(1, font_line_height(f));
+    const int64_t total = lh * int64_t(lines.size());
+    int64_t top = y;
+    if (flags & TEXT_VALIGN_MIDDLE)
+        top = y + (h - total) / 2;
+    else if (flags & 0x40)
+        top = y + h - total;
+    int widest = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int tw = text_width(f, lines[i].first, lines[i].second);
+        widest = std::max(widest, tw);
+        int64_t lx = x;
+        if (flags & TEXT_ALIGN_CENTER)
+            lx = x + (int64_t(w) - tw) / 2;
+        else if (flags & 0x04)
+            lx = int64_t(x) + w - tw;
+        const int64_t base = top + int64_t(i) * lh + font_ascent(f);
+        if (base - lh > int64_t(box.y) + box.h) break;
+        if (lx < INT32_MIN / 2 || lx > INT32_MAX / 2 || base < INT32_MIN / 2 ||
+            base > INT32_MAX / 2)
+            continue;
+        draw_text_line(img, box, f, int(lx), int(base), current.grey, lines[i].first,
+                       lines[i].second);
+    }
+    return widest;
+}
+
+}  // extern "C"

@@ -1,0 +1,295 @@
+// The screen image, the panel, drawing and the panel updates.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "inkview/internal.h"
+
+#ifdef QUARN_HOST_PNG
+#include <png.h>
+#endif
+
+namespace ivhost {
+namespace detail {
+
+state& st() {
+    static state s;
+    return s;
+}
+
+rect clip_rect(int64_t x, int64_t y, int64_t w, int64_t h, const rect& to) {
+    int64_t x0 = std::max<int64_t>(x, to.x), y0 = std::max<int64_t>(y, to.y);
+    int64_t x1 = std::min<int64_t>(x + w, int64_t(to.x) + to.w);
+    int64_t y1 = std::min<int64_t>(y + h, int64_t(to.y) + to.h);
+    if (w <= 0 || h <= 0 || x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+}
+
+static rect whole(const surface& s) {
+    return {0, 0, s.w, s.h};
+}
+
+static rect clip2(const surface& s, const rect& clip) {
+    rect c = clip_rect(clip.x, clip.y, clip.w, clip.h, whole(s));
+    return c;
+}
+
+void fill(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h, uint8_t grey) {
+    rect r = clip_rect(x, y, w, h, clip2(s, clip));
+    for (int j = r.y; j < r.y + r.h; ++j) memset(s.px + size_t(j) * s.w + r.x, grey, r.w);
+}
+
+void outline(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h,
+             uint8_t grey) {
+    if (w <= 0 || h <= 0) return;
+    fill(s, clip, x, y, w, 1, grey);
+    fill(s, clip, x, y + h - 1, w, 1, grey);
+    fill(s, clip, x, y, 1, h, grey);
+    fill(s, clip, x + w - 1, y, 1, h, grey);
+}
+
+// Bresenham's line in closed form, walked only over the clip's span of the
+// major axis, so that lines with far-away ends cost no more than short ones.
+void line(surface& s, const rect& clip, int x1, int y1, int x2, int y2, uint8_t grey) {
+    const rect c = clip2(s, clip);
+    if (c.w == 0 || c.h == 0) return;
+    const int64_t dx = std::llabs(int64_t(x2) - x1), dy = std::llabs(int64_t(y2) - y1);
+    const int64_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    const bool xmajor = dx >= dy;
+    const int64_t n = xmajor ? dx : dy, d = xmajor ? dy : dx;
+    const int64_t m1 = xmajor ? x1 : y1, sm = xmajor ? sx : sy;
+    const int64_t lo = xmajor ? c.x : c.y, hi = lo + (xmajor ? c.w : c.h) - 1;
+    int64_t ilo = sm > 0 ? lo - m1 : m1 - hi;
+    int64_t ihi = sm > 0 ? hi - m1 : m1 - lo;
+    ilo = std::max<int64_t>(ilo, 0);
+    ihi = std::min<int64_t>(ihi, n);
+    for (int64_t i = ilo; i <= ihi; ++i) {
+        int64_t off = 0;
+        if (n > 0) {
+            if (n < (int64_t(1) << 30))
+                off = (2 * i * d + n) / (2 * n);
+            else
+                off = int64_t((2.0L * i * d + n) / (2.0L * n));
+        }
+        const int64_t px = xmajor ? x1 + sx * i : x1 + sx * off;
+        const int64_t py = xmajor ? y1 + sy * off : y1 + sy * i;
+        if (px >= c.x && px < c.x + c.w && py >= c.y && py < c.y + c.h)
+            s.px[size_t(py) * s.w + size_t(px)] = grey;
+    }
+}
+
+void draw_logged(const char* op, std::vector<int> args, const char* text) {
+    state& s = st();
+    if (!s.draw_log_on) return;
+    s.draws.push_back({op, std::move(args), text ? text : ""});
+}
+
+static surface image_surface() {
+    state& s = st();
+    return {s.image.data(), s.w, s.h};
+}
+
+static void size_buffers() {
+    state& s = st();
+    const size_t n = size_t(s.w) * s.h;
+    s.image.assign(n, 255);
+    s.pushed.assign(n, 255);
+    s.base.assign(n, 255);
+    s.panel.assign(n, 255);
+}
+
+void recompose_panel() {
+    state& s = st();
+    s.panel = s.base;
+    surface p{s.panel.data(), s.w, s.h};
+    for (auto& o : s.overlays) o->draw(p);
+    if (s.obs) s.obs->on_panel_changed();
+}
+
+static void push(update_mode mode, const rect& r) {
+    state& s = st();
+    for (int j = r.y; j < r.y + r.h; ++j) {
+        const size_t at = size_t(j) * s.w + r.x;
+        memcpy(&s.pushed[at], &s.image[at], r.w);
+        if (mode == update_mode::bw) {
+            for (int i = 0; i < r.w; ++i) s.base[at + i] = bw_of(s.image[at + i]);
+        } else {
+            memcpy(&s.base[at], &s.image[at], r.w);
+        }
+    }
+    update_record u{mode, r.x, r.y, r.w, r.h};
+    s.updates.push_back(u);
+    if (s.overlays.empty()) {
+        for (int j = r.y; j < r.y + r.h; ++j) {
+            const size_t at = size_t(j) * s.w + r.x;
+            memcpy(&s.panel[at], &s.base[at], r.w);
+        }
+        if (s.obs) s.obs->on_panel_changed();
+    } else {
+        // The overlay stays on top of whatever the app pushes meanwhile.
+        recompose_panel();
+    }
+    if (s.obs) s.obs->on_update(u);
+}
+
+static void partial(update_mode mode, int x, int y, int w, int h) {
+    state& s = st();
+    rect r = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
+    if (r.w == 0 || r.h == 0) return;
+    push(mode, r);
+}
+
+void set_screen_size(int w, int h) {
+    state& s = st();
+    s.w = w;
+    s.h = h;
+    size_buffers();
+    recompose_panel();
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+int width() {
+    return st().w;
+}
+int height() {
+    return st().h;
+}
+const uint8_t* image() {
+    return st().image.data();
+}
+const uint8_t* panel() {
+    return st().panel.data();
+}
+const uint8_t* pushed() {
+    return st().pushed.data();
+}
+
+uint8_t grey_of(int rgb) {
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return uint8_t((r * 299 + g * 587 + b * 114 + 500) / 1000);
+}
+
+uint8_t bw_of(uint8_t grey) {
+    return grey < 128 ? 0 : 255;
+}
+
+bool first_unpushed(int& x, int& y) {
+    state& s = st();
+    for (size_t i = 0; i < s.image.size(); ++i) {
+        if (s.image[i] != s.pushed[i]) {
+            x = int(i % s.w);
+            y = int(i / s.w);
+            return true;
+        }
+    }
+    return false;
+}
+
+const std::vector<update_record>& update_log() {
+    return st().updates;
+}
+void clear_update_log() {
+    st().updates.clear();
+}
+void set_draw_log(bool on) {
+    st().draw_log_on = on;
+}
+const std::vector<draw_call>& draw_log() {
+    return st().draws;
+}
+void clear_draw_log() {
+    st().draws.clear();
+}
+void set_observer(observer* obs) {
+    st().obs = obs;
+}
+
+bool write_png(const std::string& path) {
+#ifdef QUARN_HOST_PNG
+    state& s = st();
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        fclose(f);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(f);
+        remove(path.c_str());
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, s.w, s.h, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < s.h; ++y) png_write_row(png, &s.panel[size_t(y) * s.w]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return fclose(f) == 0;
+#else
+    (void)path;
+    return false;
+#endif
+}
+
+}  // namespace ivhost
+
+using namespace ivhost;
+using namespace ivhost::detail;
+
+extern "C" {
+
+int ScreenWidth(void) {
+    return st().w;
+}
+int ScreenHeight(void) {
+    return st().h;
+}
+
+void ClearScreen(void) {
+    draw_logged("ClearScreen", {});
+    std::fill(st().image.begin(), st().image.end(), uint8_t(255));
+}
+
+void FillArea(int x, int y, int w, int h, int color) {
+    draw_logged("FillArea", {x, y, w, h, color});
+    surface s = image_surface();
+    fill(s, {0, 0, s.w, s.h}, x, y, w, h, grey_of(color));
+}
+
+void DrawRect(int x, int y, int w, int h, int color) {
+    draw_logged("DrawRect", {x, y, w, h, color});
+    surface s = image_surface();
+    outline(s, {0, 0, s.w, s.h}, x, y, w, h, grey_of(color));
+}
+
+void DrawLine(int x1, int y1, int x2, int y2, int color) {
+    draw_logged("DrawLine", {x1, y1, x2, y2, color});
+    surface s = image_surface();
+    line(s, {0, 0, s.w, s.h}, x1, y1, x2, y2, grey_of(color));
+}
+
+void PartialUpdate(int x, int y, int w, int h) {
+    draw_logged("PartialUpdate", {x, y, w, h});
+    partial(update_mode::partial, x, y, w, h);
+}
+
+void PartialUpdateBW(int x, int y, int w, int h) {
+    draw_logged("PartialUpdateBW", {x, y, w, h});
+    partial(update_mode::bw, x, y, w, h);
+}
+
+void FullUpdateHQ(void) {
+    draw_logged("FullUpdateHQ", {});
+    push(update_mode::full, {0, 0, st().w, st().h});
+}
+
+}  // extern "C"
