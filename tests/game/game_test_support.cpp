@@ -5,6 +5,10 @@
 
 void setup_board(game_state* gs, int32_t cols, int32_t rows, const std::vector<cell_xy>& mines) {
     reset_game_state(gs);
+    lay_board(gs, cols, rows, mines);
+}
+
+void lay_board(game_state* gs, int32_t cols, int32_t rows, const std::vector<cell_xy>& mines) {
     make_board(gs, cols, rows, static_cast<int32_t>(mines.size()), 1);
     for (const cell_xy& m : mines) cell_at(gs, m.first, m.second)->mine = 1;
     for (int32_t y = 0; y < gs->rows; ++y) {

@@ -14,6 +14,8 @@ using cell_xy = std::pair<int32_t, int32_t>;
 // A board with mines at the given cells and counts filled in, as if placed,
 // with nothing waiting for a repaint. The rest of the record is reset.
 void setup_board(game_state* gs, int32_t cols, int32_t rows, const std::vector<cell_xy>& mines);
+// The same board part only; the rest of the record stays as it is.
+void lay_board(game_state* gs, int32_t cols, int32_t rows, const std::vector<cell_xy>& mines);
 
 // Neighbour counts worked out here, apart from the placement code.
 int32_t mines_around(const game_state* gs, int32_t x, int32_t y);
