@@ -1,0 +1,502 @@
+#include "runner.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "inkview/host.h"
+#include "inkview/utf8.h"
+
+namespace quarn_sim {
+
+void json_string(std::string& out, const char* s) {
+    if (!s) {
+        out += "null";
+        return;
+    }
+    json_string(out, std::string(s));
+}
+
+void json_string(std::string& out, const std::string& s) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    const auto* u = reinterpret_cast<const unsigned char*>(s.data());
+    for (size_t i = 0; i < s.size();) {
+        const size_t at = i;
+        const uint32_t cp = ivhost::utf8_next(u, s.size(), &i);
+        if (cp == ivhost::replacement_char && i - at == 1) {
+            out += "\\ufffd";
+        } else if (cp == '"') {
+            out += "\\\"";
+        } else if (cp == '\\') {
+            out += "\\\\";
+        } else if (cp == '\n') {
+            out += "\\n";
+        } else if (cp == '\r') {
+            out += "\\r";
+        } else if (cp == '\t') {
+            out += "\\t";
+        } else if (cp < 0x20) {
+            out += "\\u00";
+            out += hex[cp >> 4];
+            out += hex[cp & 15];
+        } else {
+            out.append(s, at, i - at);
+        }
+    }
+    out += '"';
+}
+
+namespace {
+
+struct script_error {
+    int code;
+    std::string message;
+};
+
+const char* mode_name(ivhost::update_mode m) {
+    switch (m) {
+        case ivhost::update_mode::partial:
+            return "partial";
+        case ivhost::update_mode::bw:
+            return "bw";
+        case ivhost::update_mode::full:
+            return "full";
+    }
+    return "partial";
+}
+
+void menu_json(std::string& o, const menu_item* items, int depth) {
+    o += '[';
+    for (int i = 0; items && depth < 8 && i < 128 && items[i].type != MENU_ITEM_END; ++i) {
+        const menu_item& m = items[i];
+        if (i) o += ',';
+        o += "{\"type\":" + std::to_string(m.type) + ",\"id\":" + std::to_string(m.id) +
+             ",\"text\":";
+        json_string(o, m.type == MENU_ITEM_SEPARATOR ? nullptr : m.text);
+        if (m.type == MENU_ITEM_SUBMENU) {
+            o += ",\"submenu\":";
+            menu_json(o, m.submenu, depth + 1);
+        }
+        o += '}';
+    }
+    o += ']';
+}
+
+bool parse_int(const std::string& s, int64_t lo, int64_t hi, int64_t& v) {
+    if (s.empty()) return false;
+    size_t i = 0;
+    bool neg = false;
+    if (s[0] == '-' || s[0] == '+') {
+        neg = s[0] == '-';
+        i = 1;
+    }
+    int base = 10;
+    if (s.size() > i + 2 && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == s.size()) return false;
+    int64_t n = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        if (n > (INT64_MAX - d) / base) return false;
+        n = n * base + d;
+    }
+    v = neg ? -n : n;
+    return v >= lo && v <= hi;
+}
+
+class runner : public ivhost::front_end, public ivhost::observer {
+  public:
+    runner(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out)
+        : in_(in), app_(app), out_(out) {
+        opts_.width = opt.width;
+        opts_.height = opt.height;
+        opts_.root = opt.root;
+        check_panel_ = opt.check_panel;
+    }
+
+    // Gives the exit status.
+    int run_all(std::ostream& err) {
+        ivhost::reset(opts_);
+        try {
+            loop(false);
+        } catch (const script_error& e) {
+            flush();
+            err << "quarn-sim: line " << line_no_ << ": " << e.message << "\n";
+            end();
+            return e.code;
+        }
+        flush();
+        end();
+        return 0;
+    }
+
+    // The stand-in's main loop while the app runs: the script feeds it.
+    void run() override { loop(true); }
+
+    // ---- observer: every line of output -------------------------------
+    void on_message(int icon, const std::string& title, const std::string& text,
+                    int timeout_ms) override {
+        std::string o = "{\"event\":\"message\",\"icon\":" + std::to_string(icon) + ",\"title\":";
+        json_string(o, title);
+        o += ",\"text\":";
+        json_string(o, text);
+        o += ",\"timeout\":" + std::to_string(timeout_ms) + "}";
+        emit(o);
+    }
+    void on_dialog(int icon, const std::string& title, const std::string& text,
+                   const std::string& b1, const std::string& b2) override {
+        std::string o = "{\"event\":\"dialog\",\"icon\":" + std::to_string(icon) + ",\"title\":";
+        json_string(o, title);
+        o += ",\"text\":";
+        json_string(o, text);
+        o += ",\"buttons\":[";
+        json_string(o, b1);
+        o += ',';
+        json_string(o, b2);
+        o += "]}";
+        emit(o);
+    }
+    void on_menu(const menu_item* items, int initial_id, int x, int y) override {
+        std::string o = "{\"event\":\"menu\",\"x\":" + std::to_string(x) +
+                        ",\"y\":" + std::to_string(y) +
+                        ",\"initial\":" + std::to_string(initial_id) + ",\"items\":";
+        menu_json(o, items, 0);
+        o += '}';
+        emit(o);
+    }
+    void on_update(const ivhost::update_record& u) override {
+        emit("{\"event\":\"update\",\"mode\":\"" + std::string(mode_name(u.mode)) +
+             "\",\"x\":" + std::to_string(u.x) + ",\"y\":" + std::to_string(u.y) +
+             ",\"w\":" + std::to_string(u.w) + ",\"h\":" + std::to_string(u.h) + "}");
+    }
+    void on_timer_set(const std::string& name, int ms) override {
+        std::string o = "{\"event\":\"timer\",\"op\":\"set\",\"name\":";
+        json_string(o, name);
+        o += ",\"ms\":" + std::to_string(ms) + "}";
+        emit(o);
+    }
+    void on_timer_clear(const std::string& name) override {
+        std::string o = "{\"event\":\"timer\",\"op\":\"clear\",\"name\":";
+        json_string(o, name);
+        o += "}";
+        emit(o);
+    }
+    void on_close() override { emit("{\"event\":\"close\"}"); }
+
+  private:
+    void emit(const std::string& line) { out_ << line << '\n'; }
+    void flush() { out_.flush(); }
+
+    [[noreturn]] void fail(const std::string& msg, int code = 2) { throw script_error{code, msg}; }
+
+    void end() {
+        ivhost::kill_app();
+        ivhost::set_observer(nullptr);
+        ivhost::set_front_end(nullptr);
+    }
+
+    // Reads and runs commands; inside the app's run only while it runs.
+    void loop(bool inside) {
+        std::string line;
+        while (!inside || ivhost::app_running()) {
+            if (!std::getline(in_, line)) return;
+            ++line_no_;
+            exec(line);
+            flush();
+            if (check_panel_) {
+                int x = 0, y = 0;
+                if (ivhost::first_unpushed(x, y))
+                    fail("panel misses drawing at (" + std::to_string(x) + ", " +
+                             std::to_string(y) + ")",
+                         3);
+            }
+        }
+    }
+
+    int64_t number(const std::vector<std::string>& a, size_t i, int64_t lo, int64_t hi,
+                   const char* what) {
+        int64_t v = 0;
+        if (i >= a.size()) fail(a[0] + ": missing " + what);
+        if (!parse_int(a[i], lo, hi, v)) fail(a[0] + ": bad " + what + " '" + a[i] + "'");
+        return v;
+    }
+
+    int key_code(const std::vector<std::string>& a, size_t i) {
+        static const std::pair<const char*, int> names[] = {
+            {"up", KEY_CODE_UP},       {"down", KEY_CODE_DOWN}, {"left", KEY_CODE_LEFT},
+            {"right", KEY_CODE_RIGHT}, {"ok", KEY_CODE_OK},     {"menu", KEY_CODE_MENU},
+            {"back", KEY_CODE_BACK}};
+        if (i >= a.size()) fail(a[0] + ": missing key");
+        for (auto& [n, c] : names)
+            if (a[i] == n) return c;
+        int64_t v = 0;
+        if (a[i].empty() || a[i][0] == '-' || a[i][0] == '+' || !parse_int(a[i], 0, INT_MAX, v))
+            fail(a[0] + ": bad key '" + a[i] + "'");
+        return int(v);
+    }
+
+    void arity(const std::vector<std::string>& a, size_t n) {
+        if (a.size() > n) fail(a[0] + ": unexpected '" + a[n] + "'");
+        if (a.size() < n) fail(a[0] + ": missing argument");
+    }
+
+    static std::string rest_of(const std::string& line, const std::string& cmd) {
+        size_t p = line.find(cmd);
+        p += cmd.size();
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+        size_t e = line.size();
+        while (e > p && (line[e - 1] == ' ' || line[e - 1] == '\t' || line[e - 1] == '\r')) --e;
+        return line.substr(p, e - p);
+    }
+
+    void exec(std::string line) {
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::vector<std::string> a;
+        {
+            std::istringstream ss(line);
+            std::string w;
+            while (ss >> w) a.push_back(w);
+        }
+        if (a.empty()) return;
+        const std::string& c = a[0];
+        const bool running = ivhost::app_running();
+
+        static const char* const before[] = {"screen", "clock", "language", "start"};
+        static const char* const during[] = {"press", "release", "repeat", "tap",     "hold",
+                                             "wait",  "menu",    "dialog", "dismiss", "orientation",
+                                             "show",  "png",     "state",  "exit",    "kill"};
+        bool is_before = false, is_during = false;
+        for (const char* n : before) is_before |= c == n;
+        for (const char* n : during) is_during |= c == n;
+        if (!is_before && !is_during) fail("unknown command '" + c + "'");
+        if (is_before && running) fail("'" + c + "' while the app runs");
+        if (is_during && !running)
+            fail("'" + c + "' " + (started_ ? "after the app ended" : "before start"));
+
+        if (c == "screen") {
+            arity(a, 3);
+            opts_.width = int(number(a, 1, 1, 16384, "width"));
+            opts_.height = int(number(a, 2, 1, 16384, "height"));
+        } else if (c == "clock") {
+            arity(a, 2);
+            opts_.clock_start = number(a, 1, -(int64_t(1) << 62), int64_t(1) << 62, "seconds");
+            clock_given_ = true;
+        } else if (c == "language") {
+            const std::string text = rest_of(line, "language");
+            if (text.empty()) fail("language: missing text");
+            opts_.has_language = true;
+            opts_.language = text;
+        } else if (c == "start") {
+            arity(a, 1);
+            start();
+        } else if (c == "press" || c == "release" || c == "repeat") {
+            arity(a, 2);
+            const int type = c == "press"     ? EVT_KEY_PRESS
+                             : c == "release" ? EVT_KEY_RELEASE
+                                              : EVT_KEY_REPEAT;
+            ivhost::send_key(type, key_code(a, 1));
+        } else if (c == "tap") {
+            arity(a, 2);
+            const int k = key_code(a, 1);
+            ivhost::send_key(EVT_KEY_PRESS, k);
+            if (ivhost::app_running()) ivhost::send_key(EVT_KEY_RELEASE, k);
+        } else if (c == "hold") {
+            arity(a, 3);
+            const int k = key_code(a, 1);
+            const int64_t ms = number(a, 2, 0, int64_t(1) << 50, "milliseconds");
+            ivhost::send_key(EVT_KEY_PRESS, k);
+            if (ivhost::app_running()) ivhost::advance_ms(ms);
+            if (ivhost::app_running()) ivhost::send_key(EVT_KEY_RELEASE, k);
+        } else if (c == "wait") {
+            arity(a, 2);
+            ivhost::advance_ms(number(a, 1, 0, int64_t(1) << 50, "milliseconds"));
+        } else if (c == "menu") {
+            arity(a, 2);
+            if (ivhost::top_overlay() != ivhost::overlay_kind::menu) fail("menu: no menu is open");
+            if (a[1] == "cancel") {
+                ivhost::menu_cancel();
+            } else {
+                const int id = int(number(a, 1, INT_MIN, INT_MAX, "id"));
+                if (!ivhost::menu_choose(id)) fail("menu: no command " + a[1] + " in the menu");
+            }
+        } else if (c == "dialog") {
+            arity(a, 2);
+            if (ivhost::top_overlay() != ivhost::overlay_kind::dialog)
+                fail("dialog: no dialog is open");
+            if (a[1] == "cancel") {
+                ivhost::dialog_cancel();
+            } else {
+                const int n = int(number(a, 1, 1, 2, "button"));
+                if (!ivhost::dialog_press(n)) fail("dialog: no button " + a[1]);
+            }
+        } else if (c == "dismiss") {
+            arity(a, 1);
+            if (!ivhost::message_dismiss()) fail("dismiss: no message box is open");
+        } else if (c == "orientation") {
+            arity(a, 2);
+            SetOrientation(int(number(a, 1, 0, 3, "orientation")));
+            ivhost::send_event(EVT_ORIENTATION);
+        } else if (c == "show") {
+            arity(a, 1);
+            ivhost::send_event(EVT_SHOW);
+        } else if (c == "png") {
+            const std::string file = rest_of(line, "png");
+            if (file.empty()) fail("png: missing file");
+            if (!ivhost::write_png(file)) fail("png: cannot write '" + file + "'");
+        } else if (c == "state") {
+            arity(a, 1);
+            std::string o = "{\"event\":\"state\"";
+            if (app_.write_state) app_.write_state(o);
+            o += '}';
+            emit(o);
+        } else if (c == "exit") {
+            arity(a, 1);
+            ivhost::exit_app();
+        } else if (c == "kill") {
+            arity(a, 1);
+            ivhost::kill_app();
+        }
+    }
+
+    void start() {
+        // A later start goes on from the wall time the last run reached.
+        if (started_ && !clock_given_) opts_.clock_start += ivhost::now_ms() / 1000;
+        clock_given_ = false;
+        started_ = true;
+        ivhost::reset(opts_);
+        ivhost::set_observer(this);
+        ivhost::set_front_end(this);
+        if (app_.on_load) app_.on_load();
+        InkViewMain(app_.handler);
+    }
+
+    std::istream& in_;
+    app_adapter app_;
+    std::ostream& out_;
+    ivhost::options opts_;
+    bool check_panel_ = false;
+    bool started_ = false;
+    bool clock_given_ = false;
+    int line_no_ = 0;
+};
+
+}  // namespace
+
+int run_script(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out,
+               std::ostream& err) {
+    runner r(in, opt, app, out);
+    return r.run_all(err);
+}
+
+namespace {
+
+int usage(const std::string& why) {
+    std::cerr << "quarn-sim: " << why << "\n"
+              << "usage: quarn-sim [--root DIR] [--screen WxH] [--check-panel] SCRIPT\n"
+                 "       SCRIPT '-' reads standard input\n";
+    return 2;
+}
+
+bool parse_size(const std::string& s, int& w, int& h) {
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int64_t a = 0, b = 0;
+    if (!parse_int(s.substr(0, x), 1, 16384, a) || !parse_int(s.substr(x + 1), 1, 16384, b))
+        return false;
+    if (s[0] == '-' || s[0] == '+' || s[x + 1] == '-' || s[x + 1] == '+') return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+
+}  // namespace
+
+int sim_main(int argc, char** argv, const app_adapter& app) {
+    run_options opt;
+    std::string script;
+    bool have_script = false, have_root = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], value;
+        auto take = [&](const char* name) {
+            const std::string n(name);
+            if (a == n) {
+                if (i + 1 >= argc) return false;
+                value = argv[++i];
+                return true;
+            }
+            if (a.compare(0, n.size() + 1, n + "=") == 0) {
+                value = a.substr(n.size() + 1);
+                return true;
+            }
+            return false;
+        };
+        if (take("--root")) {
+            if (value.empty()) return usage("--root needs a folder");
+            opt.root = value;
+            have_root = true;
+        } else if (take("--screen")) {
+            if (!parse_size(value, opt.width, opt.height))
+                return usage("bad --screen '" + value + "'");
+        } else if (a == "--check-panel") {
+            opt.check_panel = true;
+        } else if (a == "--root" || a == "--screen") {
+            return usage(a + " needs a value");
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage("unknown option '" + a + "'");
+        } else if (have_script) {
+            return usage("more than one script");
+        } else {
+            script = a;
+            have_script = true;
+        }
+    }
+    if (!have_script) return usage("no script");
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "quarn-sim: cannot open '" << script << "'\n";
+            return 2;
+        }
+        in = &file;
+    }
+    std::string made_root;
+    if (!have_root) {
+        const char* tmp = getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/quarn-sim-XXXXXX";
+        if (!mkdtemp(&tmpl[0])) {
+            std::cerr << "quarn-sim: cannot make a temporary folder: " << strerror(errno) << "\n";
+            return 2;
+        }
+        made_root = opt.root = tmpl;
+    }
+    const int status = run_script(*in, opt, app, std::cout, std::cerr);
+    if (!made_root.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(made_root, ec);
+    }
+    return status;
+}
+
+}  // namespace quarn_sim

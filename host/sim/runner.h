@@ -1,0 +1,43 @@
+// quarn-sim's script runner: runs an app on the stand-in from a script of
+// commands and prints what happens as JSON lines. The app comes in through
+// an adapter, so the runner can drive the real game or a small test app.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "platform/inkview_app.h"
+
+namespace quarn_sim {
+
+struct app_adapter {
+    event_handler_proc handler = nullptr;
+    // Appends the fields of the state line after "event":"state", each
+    // starting with a comma: ,"phase":1,...
+    void (*write_state)(std::string& out) = nullptr;
+    // Runs before every start, as if the program had just been loaded.
+    void (*on_load)() = nullptr;
+};
+
+struct run_options {
+    std::string root;  // stands for /mnt/ext1
+    int width = 600;
+    int height = 800;
+    // After every command, fail when drawing has not reached the panel.
+    bool check_panel = false;
+};
+
+// Runs a script; gives the exit status (0 fine, 2 script error, 3 a panel
+// check failed). Errors are written as "quarn-sim: line N: ..." to err.
+int run_script(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out,
+               std::ostream& err);
+
+// The command line: quarn-sim [--root DIR] [--screen WxH] [--check-panel] SCRIPT
+int sim_main(int argc, char** argv, const app_adapter& app);
+
+// JSON text of a string: quoted and escaped; malformed UTF-8 becomes
+// U+FFFD so the line stays valid JSON; null gives null.
+void json_string(std::string& out, const char* s);
+void json_string(std::string& out, const std::string& s);
+
+}  // namespace quarn_sim
