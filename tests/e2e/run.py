@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Runs end-to-end test modules against a quarn-sim binary.
+
+    run.py --sim PATH [--no-check-panel] MODULE [MODULE...]
+"""
+import argparse
+import os
+import sys
+import unittest
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--sim", required=True)
+    ap.add_argument("--no-check-panel", action="store_true")
+    ap.add_argument("modules", nargs="+")
+    args = ap.parse_args()
+    os.environ["QUARN_SIM"] = os.path.abspath(args.sim)
+    os.environ["QUARN_CHECK_PANEL"] = "0" if args.no_check_panel else "1"
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.path.insert(0, here)
+    suite = unittest.defaultTestLoader.loadTestsFromNames(args.modules)
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,136 @@
+"""The key test screen: what it shows, how it is left, and that the game and its
+clock stand still while it is on."""
+
+import os
+import unittest
+
+from quarn_e2e import Script, SimCase
+
+ENTER = ["tap menu", "menu 135"]
+
+
+def whole(w=600, h=800, mode="bw"):
+    return {"event": "update", "mode": mode, "x": 0, "y": 0, "w": w, "h": h}
+
+
+def updates(seg):
+    return [e for e in seg if e["event"] == "update"]
+
+
+class KeyTest(SimCase):
+    def at(self, name):
+        return os.path.join(self.root, name)
+
+    def test_enter_stops_the_clock_and_paints_the_screen(self):
+        s = Script().start()
+        s.open(4, 4)
+        s.add("wait 1000", "state", *ENTER, "state", "wait 20000", "state")
+        r = self.sim(s)
+        seg = r.segments()
+        self.assertEqual(r.states[0]["clock_armed"], 1)
+        st = r.states[1]
+        self.assertEqual((st["key_test"], st["clock_armed"]), (1, 0))
+        # The clock is stopped before the screen is painted.
+        ev = [e for e in seg[1] if e["event"] in ("timer", "update")]
+        self.assertEqual(ev[-2:], [{"event": "timer", "op": "clear", "name": "quarn_tick"},
+                                   whole()])
+        # No tick while the screen is on.
+        self.assertEqual([e for e in seg[2] if e["event"] == "timer"], [])
+        self.assertEqual(r.states[2]["board"], st["board"])
+
+    def test_press_and_release_are_shown_not_played(self):
+        keys = ["press ok", "release ok", "press 0x01", "release 0x01", "press back",
+                "press up", "release up"]
+        lines = ["start", *ENTER, "state"]
+        for k in keys:
+            lines += [k, "state"]
+        r = self.sim("\n".join(lines) + "\n")
+        first = r.states[0]
+        for n, (key, st) in enumerate(zip(keys, r.states[1:]), start=1):
+            with self.subTest(key):
+                self.assertEqual(st["key_test"], 1)
+                self.assertEqual((st["board"], st["cursor"], st["flags"]),
+                                 (first["board"], first["cursor"], first["flags"]))
+                self.assertEqual(updates(r.segments()[n]), [whole()])
+                # The long-press timer is left alone.
+                self.assertEqual([e for e in r.segments()[n] if e["event"] == "timer"], [])
+
+    def test_ways_out(self):
+        cases = [  # keys after entering, on afterwards
+            (["press back"], 1),
+            (["press back", "release back"], 0),
+            (["press 0x1a", "release 0x1a"], 0),
+            (["release 0x08"], 0),
+            (["repeat up"], 0),
+            (["repeat 0x01"], 0),
+            (["press ok", "repeat ok"], 0),
+            (["release ok"], 1),
+        ]
+        for keys, on in cases:
+            with self.subTest(keys=keys):
+                r = self.sim("\n".join(["start", *ENTER, *keys, "state"]) + "\n",
+                             root=self.at("_".join(keys).replace(" ", "")))
+                st = r.state
+                self.assertEqual(st["key_test"], on)
+                self.assertEqual((st["cursor"], st["board"]), ([4, 4], ["." * 9] * 9))
+                if not on:
+                    self.assertEqual(updates(r.segments()[0])[-1]["mode"], "full")
+                self.assertEqual(r.of("close"), [])
+
+    def test_keys_still_held_after_leaving_play_again(self):
+        cases = [  # keys after entering, cursor and row 4 afterwards
+            (["press up", "repeat up", "repeat up", "release up"], [4, 3], "........."),
+            # The held OK marks once, whether more repeats or its release follow.
+            (["press ok", "repeat ok", "repeat ok", "repeat ok", "wait 600", "release ok"],
+             [4, 4], "....F...."),
+            (["press menu", "repeat menu", "repeat menu", "release menu"], [4, 4],
+             "........."),
+        ]
+        for keys, cursor, row in cases:
+            with self.subTest(keys=keys[0]):
+                r = self.sim("\n".join(["start", *ENTER, *keys, "state"]) + "\n",
+                             root=self.at(keys[0].replace(" ", "")))
+                st = r.state
+                self.assertEqual((st["key_test"], st["cursor"], st["board"][4]),
+                                 (0, cursor, row))
+                # A held Menu starts a new game and opens no menu.
+                self.assertEqual(len(r.of("menu")), 1)
+
+    def test_show_and_orientation_while_on(self):
+        r = self.sim("start\n" + "\n".join(ENTER) +
+                     "\nshow\nstate\norientation 1\nstate\npress ok\nstate\n"
+                     "release back\nstate\n")
+        seg = r.segments()
+        self.assertEqual(updates(seg[0])[-1], whole())
+        self.assertEqual(r.states[0]["key_test"], 1)
+        # The board replaces the screen, the mode stays on.
+        self.assertEqual(updates(seg[1]), [whole(800, 600, "full")])
+        self.assertEqual(r.states[1]["key_test"], 1)
+        self.assertEqual(r.states[1]["layout"]["screen_w"], 800)
+        self.assertEqual(updates(seg[2]), [whole(800, 600)])
+        self.assertEqual(r.states[3]["key_test"], 0)
+        self.assertEqual(updates(seg[3])[-1], whole(800, 600, "full"))
+
+    def test_clock_not_restarted_until_the_next_opening(self):
+        s = Script().start()
+        s.open(4, 4)
+        s.add("wait 2000", *ENTER, "release back", "state", "wait 12000", "state")
+        b = s.board
+        safe = next(i for i in range(81) if b.state[i] == "." and not b.mine[i])
+        s.open(safe % 9, safe // 9)
+        s.add("state", "wait 5000", "state")
+        r = self.sim(s)
+        seg = r.segments()
+        self.assertEqual((r.states[0]["key_test"], r.states[0]["clock_armed"]), (0, 0))
+        self.assertEqual([e for e in seg[1] if e["event"] == "timer"], [])
+        self.assertEqual(r.states[1]["clock_armed"], 0)
+        self.assertIn({"event": "timer", "op": "set", "name": "quarn_tick", "ms": 5000},
+                      seg[2])
+        self.assertEqual(r.states[2]["clock_armed"], 1)
+        h = r.states[0]["layout"]["header_h"]
+        self.assertIn({"event": "update", "mode": "bw", "x": 0, "y": 0, "w": 600, "h": h},
+                      seg[3])
+
+
+if __name__ == "__main__":
+    unittest.main()
