@@ -8,6 +8,8 @@ import os
 import sys
 import unittest
 
+sys.dont_write_bytecode = True
+
 
 def main():
     ap = argparse.ArgumentParser()
