@@ -8,8 +8,8 @@ int32_t ui_language = LANG_ENGLISH;
 
 }  // namespace
 
-// The About body differs between the tables only in its words; who and where
-// come from the one pair of constants in the header.
+// Who wrote quarn and where it lives come from the header's constants, so the
+// two About texts cannot drift apart on them.
 #define ABOUT_EN                               \
     "Classic minesweeper for PocketBook.\n"    \
     "Author: " QUARN_AUTHOR_EN "\n" QUARN_HOME \
