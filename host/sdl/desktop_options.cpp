@@ -1,0 +1,265 @@
+#include "desktop_options.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "key_repeat.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int min_side = 100;
+constexpr int max_side = 4096;
+constexpr double min_scale = 0.1;
+constexpr double max_scale = 8.0;
+
+bool parse_side(const std::string& s, int* out) {
+    if (s.empty() || s.size() > 5) return false;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < min_side || v > max_side) return false;
+    *out = v;
+    return true;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool parse_scale(const std::string& s, double* out) {
+    if (s == "fit") {
+        *out = 0;
+        return true;
+    }
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || end == s.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+    if (v < min_scale || v > max_scale) return false;
+    *out = v;
+    return true;
+}
+
+const char* nonempty(const env_lookup& env, const char* name) {
+    const char* v = env(name);
+    return (v && *v) ? v : nullptr;
+}
+
+}  // namespace
+
+const std::vector<screen_preset>& screen_presets() {
+    static const std::vector<screen_preset> presets = {
+        {"small", 600, 800, "6-inch, 166 ppi"},
+        {"medium", 758, 1024, "6-inch, 212 ppi"},
+        {"hd", 1072, 1448, "6-inch, 300 ppi"},
+        {"large", 1404, 1872, "7.8-inch, 300 ppi"},
+    };
+    return presets;
+}
+
+bool parse_screen(const std::string& text, int* width, int* height) {
+    std::string t = lower(text);
+    for (const screen_preset& p : screen_presets()) {
+        if (t == p.name) {
+            *width = p.width;
+            *height = p.height;
+            return true;
+        }
+    }
+    size_t x = t.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parse_side(t.substr(0, x), &w) || !parse_side(t.substr(x + 1), &h)) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+std::string language_from_locale(const env_lookup& env) {
+    const char* v = nonempty(env, "LC_ALL");
+    if (!v) v = nonempty(env, "LC_MESSAGES");
+    if (!v) v = nonempty(env, "LANG");
+    if (v && std::tolower(static_cast<unsigned char>(v[0])) == 'r' &&
+        std::tolower(static_cast<unsigned char>(v[1])) == 'u')
+        return "ru";
+    return "en";
+}
+
+std::string default_root(const env_lookup& env) {
+    // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
+    const char* xdg = nonempty(env, "XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/quarn";
+    const char* home = nonempty(env, "HOME");
+    if (home) return std::string(home) + "/.local/share/quarn";
+    return "";
+}
+
+std::string usage_text() {
+    std::string s =
+        "Usage: quarn [OPTIONS]\n"
+        "Minesweeper for e-ink readers, played in a window that shows what the\n"
+        "reader's e-ink panel would show.\n"
+        "\n"
+        "Options:\n"
+        "  --screen WxH|NAME  the reader's screen, 600x800 by default; names:\n";
+    for (const screen_preset& p : screen_presets()) {
+        char line[96];
+        std::snprintf(line, sizeof line, "                       %-7s %4dx%-4d %s\n", p.name,
+                      p.width, p.height, p.what);
+        s += line;
+    }
+    s += "  --scale S|fit      window pixels per panel pixel (0.1 to 8); by default the\n"
+         "                     window fits the display\n"
+         "  --lang en|ru       the reader's language; by default from the locale\n"
+         "                     (a game that saved its own language keeps it)\n"
+         "  --root DIR         folder that stands for the reader's /mnt/ext1, where the\n"
+         "                     settings live (DIR/system/config/quarn.cfg);\n"
+         "                     by default ~/.local/share/quarn\n"
+         "  --no-flash         full refreshes do not flash black\n"
+         "  --trace            print key, update, timer and overlay events as JSON lines\n"
+         "  --help             this text\n"
+         "\n"
+         "Keys:\n"
+         "  arrows                       move\n"
+         "  Return, keypad Enter, Space  OK: open; hold to flag\n"
+         "  M, F1, Menu                  menu; hold for a new game\n"
+         "  Escape, Backspace            back: quit\n"
+         "  Page Up, Page Down           the page keys (left, right)\n"
+         "  +, -                         the + and - keys (up, down)\n"
+         "  F5                           turn the reader (portrait / landscape)\n"
+         "  F12                          save a PNG of the panel\n";
+    char hold[160];
+    std::snprintf(hold, sizeof hold,
+                  "A held key repeats after %d ms, then every %d ms, as on the reader.\n",
+                  static_cast<int>(repeat_delay_ms), static_cast<int>(repeat_interval_ms));
+    s += hold;
+    return s;
+}
+
+parse_result parse_options(const std::vector<std::string>& args, const env_lookup& env,
+                           desktop_options* out, std::string* error) {
+    desktop_options o;
+    o.language = language_from_locale(env);
+    o.root = default_root(env);
+    bool root_given = false;
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool has_value = false;
+        size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            has_value = true;
+        }
+        auto take_value = [&]() -> bool {
+            if (has_value) return true;
+            if (i + 1 >= args.size()) {
+                *error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto flag = [&]() -> bool {
+            if (has_value) *error = name + " takes no value";
+            return !has_value;
+        };
+
+        if (name == "--help" || name == "-h") {
+            if (!flag()) return parse_result::error;
+            *out = o;
+            return parse_result::help;
+        } else if (name == "--screen") {
+            if (!take_value()) return parse_result::error;
+            if (!parse_screen(value, &o.width, &o.height)) {
+                *error = "--screen: '" + value + "' is not WxH (" + std::to_string(min_side) +
+                         " to " + std::to_string(max_side) + " each) nor a screen name";
+                return parse_result::error;
+            }
+        } else if (name == "--scale") {
+            if (!take_value()) return parse_result::error;
+            if (!parse_scale(value, &o.scale)) {
+                *error = "--scale: '" + value + "' is not a number from 0.1 to 8, nor 'fit'";
+                return parse_result::error;
+            }
+        } else if (name == "--lang") {
+            if (!take_value()) return parse_result::error;
+            std::string l = lower(value);
+            if (l != "en" && l != "ru") {
+                *error = "--lang: '" + value + "' is neither en nor ru";
+                return parse_result::error;
+            }
+            o.language = l;
+        } else if (name == "--root") {
+            if (!take_value()) return parse_result::error;
+            if (value.empty()) {
+                *error = "--root needs a folder";
+                return parse_result::error;
+            }
+            o.root = value;
+            root_given = true;
+        } else if (name == "--no-flash") {
+            if (!flag()) return parse_result::error;
+            o.flash = false;
+        } else if (name == "--trace") {
+            if (!flag()) return parse_result::error;
+            o.trace = true;
+        } else {
+            *error = "unknown option '" + args[i] + "'";
+            return parse_result::error;
+        }
+    }
+    if (!root_given && o.root.empty()) {
+        *error = "no home folder (HOME is unset); give --root DIR";
+        return parse_result::error;
+    }
+    *out = o;
+    return parse_result::ok;
+}
+
+std::string json_escape(const std::string& s) {
+    std::string r;
+    r.reserve(s.size());
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                r += "\\\"";
+                break;
+            case '\\':
+                r += "\\\\";
+                break;
+            case '\n':
+                r += "\\n";
+                break;
+            case '\t':
+                r += "\\t";
+                break;
+            case '\r':
+                r += "\\r";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char u[8];
+                    std::snprintf(u, sizeof u, "\\u%04x", c);
+                    r += u;
+                } else {
+                    r += ch;
+                }
+        }
+    }
+    return r;
+}
+
+}  // namespace desktop

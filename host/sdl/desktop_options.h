@@ -1,0 +1,59 @@
+// Command line of the desktop window `quarn`: the reader it stands in for
+// (screen size, language), where its data lives, and how it shows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct screen_preset {
+    const char* name;
+    int width;
+    int height;
+    const char* what;
+};
+// Named reader screens that --screen accepts besides WxH.
+const std::vector<screen_preset>& screen_presets();
+
+struct desktop_options {
+    int width = 600;
+    int height = 800;
+    // Window pixels per panel pixel; 0 fits the display (never above 1).
+    double scale = 0;
+    // The reader's global "language" value: "en" or "ru".
+    std::string language;
+    // Folder that stands for the reader's /mnt/ext1.
+    std::string root;
+    bool flash = true;
+    // One JSON line per key, update, timer and overlay on standard output.
+    bool trace = false;
+};
+
+enum class parse_result { ok, help, error };
+
+// Reads an environment variable; null when unset.
+using env_lookup = std::function<const char*(const char*)>;
+
+// Parses argv[1..]; defaults come from the environment (locale, home).
+// On error, *error says what is wrong.
+parse_result parse_options(const std::vector<std::string>& args, const env_lookup& env,
+                           desktop_options* out, std::string* error);
+
+// "ru" when the effective message locale (LC_ALL, LC_MESSAGES, LANG, first
+// one set) begins with "ru", else "en".
+std::string language_from_locale(const env_lookup& env);
+
+// $XDG_DATA_HOME/quarn, else $HOME/.local/share/quarn; "" when neither is usable.
+std::string default_root(const env_lookup& env);
+
+// "WxH" or a preset name; false when it is neither or out of range.
+bool parse_screen(const std::string& text, int* width, int* height);
+
+std::string usage_text();
+
+// Escapes a string for a JSON string literal (without the quotes).
+std::string json_escape(const std::string& s);
+
+}  // namespace desktop

@@ -1,0 +1,139 @@
+// quarn: the game in a desktop window, on the InkView stand-in.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/event_handler.h"
+#include "desktop_options.h"
+#include "inkview/host.h"
+#include "window_front_end.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* env(const char* name) {
+    return std::getenv(name);
+}
+
+bool set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// quarn-sim as built beside this program, else by its bare name.
+std::string sim_command() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path sim = (self.parent_path() / ".." / "sim" / "quarn-sim").lexically_normal();
+        if (fs::exists(sim, ec)) return sim.string();
+    }
+    return "quarn-sim";
+}
+
+std::string shell_quoted(const std::string& s) {
+    std::string r = "'";
+    for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return r + "'";
+}
+
+int no_display(const std::string& why, const desktop::desktop_options& opt) {
+    std::string sim = sim_command();
+    std::fprintf(stderr,
+                 "quarn: there is no display to open the window on (%s).\n"
+                 "To play without a window, run the game from a script with quarn-sim, e.g.:\n"
+                 "  printf 'start\\ntap right\\ntap ok\\npng board.png\\nexit\\n' | %s --root %s "
+                 "-\n"
+                 "or give quarn a virtual display: xvfb-run -s '-screen 0 1280x1024x24' quarn\n",
+                 why.c_str(), shell_quoted(sim).c_str(), shell_quoted(opt.root).c_str());
+    return 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    desktop::desktop_options opt;
+    std::string error;
+    switch (desktop::parse_options(args, env, &opt, &error)) {
+        case desktop::parse_result::help:
+            std::fputs(desktop::usage_text().c_str(), stdout);
+            return 0;
+        case desktop::parse_result::error:
+            std::fprintf(stderr, "quarn: %s\nTry 'quarn --help'.\n", error.c_str());
+            return 2;
+        case desktop::parse_result::ok:
+            break;
+    }
+
+    // SDL_VIDEODRIVER names a display of its own choosing (kmsdrm, offscreen).
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+        return no_display("DISPLAY and WAYLAND_DISPLAY are not set", opt);
+
+    std::error_code ec;
+    fs::create_directories(opt.root, ec);
+    if (ec || !fs::is_directory(opt.root, ec)) {
+        std::fprintf(stderr, "quarn: cannot make the data folder %s: %s\n", opt.root.c_str(),
+                     ec ? ec.message().c_str() : "not a folder");
+        return 1;
+    }
+    fs::path root = fs::absolute(opt.root, ec);
+    if (!ec) opt.root = root.lexically_normal().string();
+
+    // Try only the kind of display there is (and keep Wayland's complaints
+    // off an X session).
+    if (!set("SDL_VIDEODRIVER") && set("DISPLAY") != set("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, set("DISPLAY") ? "x11" : "wayland");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return no_display(
+            std::string(SDL_GetError()) + "; DISPLAY=" + (set("DISPLAY") ? env("DISPLAY") : "") +
+                " WAYLAND_DISPLAY=" + (set("WAYLAND_DISPLAY") ? env("WAYLAND_DISPLAY") : ""),
+            opt);
+    // With no X or Wayland server to reach SDL falls back to drawing nowhere.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string drv = driver ? driver : "";
+    if (!set("SDL_VIDEODRIVER") && (drv == "offscreen" || drv == "dummy" || drv == "evdev")) {
+        SDL_Quit();
+        return no_display(
+            "no X or Wayland server answers at DISPLAY=" +
+                std::string(set("DISPLAY") ? env("DISPLAY") : "") +
+                (set("WAYLAND_DISPLAY") ? std::string(" WAYLAND_DISPLAY=") + env("WAYLAND_DISPLAY")
+                                        : std::string()),
+            opt);
+    }
+
+    ivhost::options io;
+    io.width = opt.width;
+    io.height = opt.height;
+    io.root = opt.root;
+    io.has_language = true;
+    io.language = opt.language;
+    io.clock_start = static_cast<int64_t>(std::time(nullptr));
+    ivhost::reset(io);
+
+    int status = 0;
+    {
+        desktop::window_front_end window(opt);
+        if (!window.open(&error)) {
+            std::fprintf(stderr, "quarn: %s\n", error.c_str());
+            status = 1;
+        } else {
+            ivhost::set_front_end(&window);
+            ivhost::set_observer(&window);
+            InkViewMain(event_handler);
+            ivhost::set_observer(nullptr);
+            ivhost::set_front_end(nullptr);
+        }
+    }
+    SDL_Quit();
+    return status;
+}

@@ -1,0 +1,422 @@
+#include "window_front_end.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace desktop {
+
+namespace {
+
+// Long enough to be seen, short enough not to annoy: a reader's full refresh
+// blinks black for about this long.
+constexpr int64_t flash_ms = 150;
+
+int64_t earliest(int64_t a, int64_t b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    return std::min(a, b);
+}
+
+const char* mode_name(ivhost::update_mode m) {
+    switch (m) {
+        case ivhost::update_mode::partial:
+            return "partial";
+        case ivhost::update_mode::bw:
+            return "bw";
+        case ivhost::update_mode::full:
+            return "full";
+    }
+    return "partial";
+}
+
+std::string quoted(const std::string& s) {
+    return "\"" + json_escape(s) + "\"";
+}
+
+std::string menu_json(const menu_item* items) {
+    std::string s = "[";
+    for (const menu_item* it = items; it && it->type != MENU_ITEM_END; ++it) {
+        if (it != items) s += ",";
+        s += "{\"type\":" + std::to_string(it->type) + ",\"id\":" + std::to_string(it->id) +
+             ",\"text\":" + (it->text ? quoted(it->text) : std::string("null"));
+        if (it->type == MENU_ITEM_SUBMENU && it->submenu)
+            s += ",\"submenu\":" + menu_json(it->submenu);
+        s += "}";
+    }
+    return s + "]";
+}
+
+}  // namespace
+
+int reader_key(const SDL_Keysym& key) {
+    // Physical keys, so that every keyboard layout plays the same.
+    switch (key.scancode) {
+        case SDL_SCANCODE_UP:
+            return KEY_CODE_UP;
+        case SDL_SCANCODE_DOWN:
+            return KEY_CODE_DOWN;
+        case SDL_SCANCODE_LEFT:
+            return KEY_CODE_LEFT;
+        case SDL_SCANCODE_RIGHT:
+            return KEY_CODE_RIGHT;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_RETURN2:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            return KEY_CODE_OK;
+        case SDL_SCANCODE_F1:
+        case SDL_SCANCODE_MENU:
+        case SDL_SCANCODE_APPLICATION:
+            return KEY_CODE_MENU;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_BACKSPACE:
+        case SDL_SCANCODE_AC_BACK:
+            return KEY_CODE_BACK;
+        case SDL_SCANCODE_PAGEUP:
+            return KEY_CODE_PREV;
+        case SDL_SCANCODE_PAGEDOWN:
+            return KEY_CODE_NEXT;
+        case SDL_SCANCODE_KP_PLUS:
+            return KEY_CODE_PLUS;
+        case SDL_SCANCODE_KP_MINUS:
+            return KEY_CODE_MINUS;
+        default:
+            break;
+    }
+    // Printed keys by what they print: + and - sit in different places on
+    // different layouts; on US keyboards + shares the = key.
+    switch (key.sym) {
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+            return KEY_CODE_PLUS;
+        case SDLK_MINUS:
+            return KEY_CODE_MINUS;
+        case SDLK_m:
+            return KEY_CODE_MENU;
+        default:
+            break;
+    }
+    // M on a layout without Latin letters (Cyrillic, say) still opens the menu.
+    if (key.scancode == SDL_SCANCODE_M && (key.sym < SDLK_a || key.sym > SDLK_z))
+        return KEY_CODE_MENU;
+    return 0;
+}
+
+window_front_end::window_front_end(const desktop_options& opt) : opt_(opt) {}
+
+window_front_end::~window_front_end() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool window_front_end::open(std::string* error) {
+    window_ =
+        SDL_CreateWindow("quarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ivhost::width(),
+                         ivhost::height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        *error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    fit_to_panel(true);
+    if (!texture_) {
+        *error = std::string("cannot make the panel's texture: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+int64_t window_front_end::real_ms() const {
+    return static_cast<int64_t>(SDL_GetTicks64() - base_ticks_);
+}
+
+int64_t window_front_end::event_ms(uint32_t timestamp) const {
+    // SDL stamps events in 32-bit ticks; keep the time between what the
+    // stand-in has already reached and what the wall clock says.
+    int64_t t = static_cast<int64_t>(timestamp) - static_cast<int64_t>(base_ticks_);
+    return std::clamp(t, ivhost::now_ms(), std::max(ivhost::now_ms(), real_ms()));
+}
+
+void window_front_end::catch_up(int64_t target) {
+    // Timers and key repeats run in the order they fall due, each with the
+    // stand-in's clock at its due time.
+    for (int guard = 0; guard < 100000 && ivhost::app_running(); ++guard) {
+        int64_t host = ivhost::now_ms();
+        int64_t timer_due = ivhost::next_due_ms();
+        int64_t repeat_due = keys_.next_due();
+        if (repeat_due >= 0 && repeat_due <= target && (timer_due < 0 || repeat_due < timer_due)) {
+            if (repeat_due > host) ivhost::advance_ms(repeat_due - host);
+            if (!ivhost::app_running()) return;
+            int code = keys_.fire(ivhost::now_ms());
+            if (code >= 0) send(EVT_KEY_REPEAT, code);
+            continue;
+        }
+        if (timer_due >= 0 && timer_due <= target) {
+            ivhost::advance_ms(std::max<int64_t>(timer_due - host, 0));
+            // A timer due now that advancing did not run would spin forever.
+            if (ivhost::now_ms() == host && ivhost::next_due_ms() == timer_due) break;
+            continue;
+        }
+        break;
+    }
+    if (ivhost::app_running() && target > ivhost::now_ms())
+        ivhost::advance_ms(target - ivhost::now_ms());
+}
+
+void window_front_end::send(int type, int code) {
+    if (opt_.trace) {
+        const char* op = type == EVT_KEY_PRESS     ? "press"
+                         : type == EVT_KEY_RELEASE ? "release"
+                                                   : "repeat";
+        trace("\"event\":\"key\",\"op\":\"" + std::string(op) +
+              "\",\"code\":" + std::to_string(code));
+    }
+    ivhost::send_key(type, code);
+}
+
+void window_front_end::key_down(const SDL_KeyboardEvent& k) {
+    if (k.repeat) return;  // the reader's own repeat comes from keys_
+    if (k.keysym.scancode == SDL_SCANCODE_F12) {
+        screenshot();
+        return;
+    }
+    if (k.keysym.scancode == SDL_SCANCODE_F5) {
+        catch_up(event_ms(k.timestamp));
+        if (ivhost::app_running()) turn();
+        return;
+    }
+    int code = reader_key(k.keysym);
+    if (code == 0) return;
+    catch_up(event_ms(k.timestamp));
+    if (!ivhost::app_running()) return;
+    if (keys_.press(k.keysym.scancode, code, ivhost::now_ms())) send(EVT_KEY_PRESS, code);
+}
+
+void window_front_end::key_up(const SDL_KeyboardEvent& k) {
+    int code = keys_.release(k.keysym.scancode);
+    if (code < 0) return;
+    catch_up(event_ms(k.timestamp));
+    if (ivhost::app_running()) send(EVT_KEY_RELEASE, code);
+}
+
+void window_front_end::release_all_keys() {
+    std::vector<int> codes = keys_.release_all();
+    if (codes.empty()) return;
+    catch_up(real_ms());
+    for (int code : codes)
+        if (ivhost::app_running()) send(EVT_KEY_RELEASE, code);
+}
+
+void window_front_end::turn() {
+    SetOrientation(GetOrientation() == 0 ? 3 : 0);
+    ivhost::send_event(EVT_ORIENTATION);
+    dirty_ = true;
+}
+
+void window_front_end::screenshot() {
+    char stamp[32];
+    std::time_t t = std::time(nullptr);
+    std::tm lt{};
+    localtime_r(&t, &lt);
+    std::strftime(stamp, sizeof stamp, "quarn-%Y%m%d-%H%M%S", &lt);
+    namespace fs = std::filesystem;
+    // The current folder first; the data root when that is not writable.
+    for (const fs::path& dir : {fs::path("."), fs::path(opt_.root)}) {
+        for (int n = 1; n < 100; ++n) {
+            std::string name = std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+            fs::path p = dir / name;
+            std::error_code ec;
+            if (fs::exists(p, ec) || ec) continue;
+            if (!ivhost::write_png(p.string())) break;
+            fs::path shown = fs::absolute(p, ec).lexically_normal();
+            std::printf("quarn: screenshot %s\n", (ec ? p : shown).string().c_str());
+            std::fflush(stdout);
+            return;
+        }
+    }
+    std::fprintf(stderr, "quarn: could not write a screenshot here nor in %s\n", opt_.root.c_str());
+}
+
+void window_front_end::fit_to_panel(bool resize_window) {
+    int w = ivhost::width(), h = ivhost::height();
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    tex_w_ = w;
+    tex_h_ = h;
+    pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0xFF000000u);
+    // Letterboxed, aspect kept, whatever size the user drags the window to.
+    SDL_RenderSetLogicalSize(renderer_, w, h);
+    if (!resize_window) return;
+    double scale = opt_.scale;
+    if (scale <= 0) {
+        scale = 1.0;
+        SDL_Rect usable;
+        int display = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0 && usable.w > 0 &&
+            usable.h > 0) {
+            // Room for the window frame and title bar.
+            double fit = std::min((usable.w - 16) / static_cast<double>(w),
+                                  (usable.h - 48) / static_cast<double>(h));
+            scale = std::clamp(fit, 0.1, 1.0);
+        }
+    }
+    int ww = std::max(1, static_cast<int>(std::lround(w * scale)));
+    int wh = std::max(1, static_cast<int>(std::lround(h * scale)));
+    SDL_SetWindowSize(window_, ww, wh);
+}
+
+void window_front_end::render() {
+    dirty_ = false;
+    if (ivhost::width() != tex_w_ || ivhost::height() != tex_h_) fit_to_panel(true);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    bool flashing = flash_until_ >= 0 && real_ms() < flash_until_;
+    const uint8_t* panel = ivhost::panel();
+    if (!flashing && texture_ && panel) {
+        size_t n = pixels_.size();
+        for (size_t i = 0; i < n; ++i) pixels_[i] = 0xFF000000u | (panel[i] * 0x010101u);
+        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), tex_w_ * 4);
+        // Whole multiples stay crisp; anything else is smoothed.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        double s = std::min(ow / static_cast<double>(tex_w_), oh / static_cast<double>(tex_h_));
+        bool whole = s >= 1 && std::fabs(s - std::round(s)) < 1e-9;
+        SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void window_front_end::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            // Closing the window is the reader closing the app: settings are saved.
+            release_all_keys();
+            catch_up(real_ms());
+            if (ivhost::app_running()) ivhost::exit_app();
+            break;
+        case SDL_KEYDOWN:
+            key_down(e.key);
+            break;
+        case SDL_KEYUP:
+            key_up(e.key);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    release_all_keys();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    dirty_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            dirty_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void window_front_end::run() {
+    base_ticks_ = SDL_GetTicks64() - static_cast<uint64_t>(std::max<int64_t>(ivhost::now_ms(), 0));
+    running_ = true;
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    render();
+    while (ivhost::app_running()) {
+        catch_up(real_ms());
+        if (!ivhost::app_running()) break;
+        if (flash_until_ >= 0 && real_ms() >= flash_until_) {
+            flash_until_ = -1;
+            dirty_ = true;
+        }
+        if (dirty_) render();
+        int64_t wake = earliest(earliest(ivhost::next_due_ms(), keys_.next_due()), flash_until_);
+        int timeout = -1;
+        if (wake >= 0)
+            timeout = static_cast<int>(std::clamp<int64_t>(wake - real_ms(), 0, 1 << 30));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, timeout)) {
+            handle(e);
+            while (ivhost::app_running() && SDL_PollEvent(&e)) handle(e);
+        }
+    }
+    running_ = false;
+    SDL_HideWindow(window_);
+}
+
+void window_front_end::trace(const std::string& body) {
+    std::printf("{%s,\"at\":%lld}\n", body.c_str(), static_cast<long long>(ivhost::now_ms()));
+    std::fflush(stdout);
+}
+
+void window_front_end::on_message(int icon, const std::string& title, const std::string& text,
+                                  int timeout_ms) {
+    if (!opt_.trace) return;
+    trace("\"event\":\"message\",\"icon\":" + std::to_string(icon) + ",\"title\":" + quoted(title) +
+          ",\"text\":" + quoted(text) + ",\"timeout\":" + std::to_string(timeout_ms));
+}
+
+void window_front_end::on_dialog(int icon, const std::string& title, const std::string& text,
+                                 const std::string& button1, const std::string& button2) {
+    if (!opt_.trace) return;
+    trace("\"event\":\"dialog\",\"icon\":" + std::to_string(icon) + ",\"title\":" + quoted(title) +
+          ",\"text\":" + quoted(text) + ",\"buttons\":[" + quoted(button1) + "," + quoted(button2) +
+          "]");
+}
+
+void window_front_end::on_menu(const menu_item* items, int initial_id, int x, int y) {
+    if (!opt_.trace) return;
+    trace("\"event\":\"menu\",\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+          ",\"initial\":" + std::to_string(initial_id) + ",\"items\":" + menu_json(items));
+}
+
+void window_front_end::on_update(const ivhost::update_record& u) {
+    if (opt_.trace)
+        trace("\"event\":\"update\",\"mode\":\"" + std::string(mode_name(u.mode)) +
+              "\",\"x\":" + std::to_string(u.x) + ",\"y\":" + std::to_string(u.y) +
+              ",\"w\":" + std::to_string(u.w) + ",\"h\":" + std::to_string(u.h));
+    // The first picture comes before the window is up; no flash for it.
+    if (u.mode == ivhost::update_mode::full && opt_.flash && running_) {
+        flash_until_ = real_ms() + flash_ms;
+        dirty_ = true;
+    }
+}
+
+void window_front_end::on_timer_set(const std::string& name, int ms) {
+    if (opt_.trace)
+        trace("\"event\":\"timer\",\"op\":\"set\",\"name\":" + quoted(name) +
+              ",\"ms\":" + std::to_string(ms));
+}
+
+void window_front_end::on_timer_clear(const std::string& name) {
+    if (opt_.trace) trace("\"event\":\"timer\",\"op\":\"clear\",\"name\":" + quoted(name));
+}
+
+void window_front_end::on_close() {
+    if (opt_.trace) trace("\"event\":\"close\"");
+}
+
+void window_front_end::on_panel_changed() {
+    dirty_ = true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# quarn's command line, and what it says where no display can be reached.
+set -u
+quarn=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# expect STATUS STDOUT-PATTERN STDERR-PATTERN -- command...
+expect() {
+    local status=$1 out_pat=$2 err_pat=$3
+    shift 4
+    timeout 20 "$@" >"$tmp/out" 2>"$tmp/err"
+    local rc=$?
+    if [ "$rc" -ne "$status" ]; then
+        fail "$* exited $rc, not $status"; sed 's/^/  | /' "$tmp/err"
+    fi
+    [ -z "$out_pat" ] || grep -Eq -- "$out_pat" "$tmp/out" || fail "$*: stdout lacks '$out_pat'"
+    [ -z "$err_pat" ] || grep -Eq -- "$err_pat" "$tmp/err" || fail "$*: stderr lacks '$err_pat'"
+}
+
+expect 0 '--screen WxH' '' -- "$quarn" --help
+expect 0 '1404x1872' '' -- "$quarn" --help
+expect 2 '' "unknown option '--fullscreen'" -- "$quarn" --fullscreen
+expect 2 '' 'quarn --help' -- "$quarn" --screen 5x5
+expect 2 '' '--lang' -- "$quarn" --lang fr
+
+# No display at all, and a display that does not answer: a plain message
+# that names quarn-sim, a failure status, and no hang.
+expect 3 '' 'no display' -- env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+    "$quarn" --root "$tmp/root"
+expect 3 '' 'quarn-sim' -- env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+    "$quarn" --root "$tmp/root"
+expect 3 '' 'no display' -- env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:64999 \
+    "$quarn" --root "$tmp/root"
+
+exit $failed

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "desktop_options.h"
+
+namespace {
+
+using desktop::desktop_options;
+using desktop::parse_result;
+
+struct fake_env {
+    std::map<std::string, std::string> vars;
+    desktop::env_lookup lookup() const {
+        return [this](const char* name) -> const char* {
+            auto it = vars.find(name);
+            return it == vars.end() ? nullptr : it->second.c_str();
+        };
+    }
+};
+
+parse_result parse(const std::vector<std::string>& args, const fake_env& env, desktop_options* out,
+                   std::string* error = nullptr) {
+    std::string e;
+    return desktop::parse_options(args, env.lookup(), out, error ? error : &e);
+}
+
+TEST(DesktopOptions, DefaultsComeFromTheEnvironment) {
+    fake_env env{{{"HOME", "/home/p"}, {"LANG", "ru_RU.UTF-8"}}};
+    desktop_options o;
+    ASSERT_EQ(parse({}, env, &o), parse_result::ok);
+    EXPECT_EQ(o.width, 600);
+    EXPECT_EQ(o.height, 800);
+    EXPECT_EQ(o.scale, 0);
+    EXPECT_EQ(o.language, "ru");
+    EXPECT_EQ(o.root, "/home/p/.local/share/quarn");
+    EXPECT_TRUE(o.flash);
+    EXPECT_FALSE(o.trace);
+}
+
+TEST(DesktopOptions, LanguageFollowsTheMessageLocale) {
+    struct row {
+        const char* lc_all;
+        const char* lc_messages;
+        const char* lang;
+        const char* expected;
+    } rows[] = {
+        {nullptr, nullptr, nullptr, "en"},
+        {nullptr, nullptr, "ru_RU.UTF-8", "ru"},
+        {nullptr, nullptr, "RU", "ru"},
+        {nullptr, nullptr, "r", "en"},
+        {nullptr, nullptr, "de_DE.UTF-8", "en"},
+        {nullptr, "ru_UA.UTF-8", "en_GB.UTF-8", "ru"},
+        {"C", "ru_RU.UTF-8", "ru_RU.UTF-8", "en"},
+        {"ru_RU.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "ru"},
+        // An empty variable counts as unset.
+        {"", "", "ru_RU.UTF-8", "ru"},
+    };
+    for (const row& r : rows) {
+        fake_env env{{{"HOME", "/h"}}};
+        if (r.lc_all) env.vars["LC_ALL"] = r.lc_all;
+        if (r.lc_messages) env.vars["LC_MESSAGES"] = r.lc_messages;
+        if (r.lang) env.vars["LANG"] = r.lang;
+        EXPECT_EQ(desktop::language_from_locale(env.lookup()), r.expected)
+            << (r.lc_all ? r.lc_all : "-") << " " << (r.lc_messages ? r.lc_messages : "-") << " "
+            << (r.lang ? r.lang : "-");
+    }
+}
+
+TEST(DesktopOptions, ScreenSizes) {
+    struct row {
+        const char* text;
+        bool ok;
+        int w, h;
+    } rows[] = {
+        {"600x800", true, 600, 800},
+        {"758x1024", true, 758, 1024},
+        {"1404X1872", true, 1404, 1872},
+        {"800x600", true, 800, 600},
+        {"small", true, 600, 800},
+        {"medium", true, 758, 1024},
+        {"HD", true, 1072, 1448},
+        {"large", true, 1404, 1872},
+        {"100x4096", true, 100, 4096},
+        {"99x800", false, 0, 0},
+        {"600x4097", false, 0, 0},
+        {"99999999999x800", false, 0, 0},
+        {"600x", false, 0, 0},
+        {"x800", false, 0, 0},
+        {"600x800x2", false, 0, 0},
+        {"-600x800", false, 0, 0},
+        {" 600x800", false, 0, 0},
+        {"600*800", false, 0, 0},
+        {"", false, 0, 0},
+        {"huge", false, 0, 0},
+    };
+    for (const row& r : rows) {
+        int w = -1, h = -1;
+        EXPECT_EQ(desktop::parse_screen(r.text, &w, &h), r.ok) << r.text;
+        if (r.ok) {
+            EXPECT_EQ(w, r.w) << r.text;
+            EXPECT_EQ(h, r.h) << r.text;
+        } else {
+            EXPECT_EQ(w, -1) << r.text << ": changed on failure";
+        }
+    }
+}
+
+TEST(DesktopOptions, EveryOptionInBothForms) {
+    fake_env env{{{"HOME", "/h"}, {"LANG", "ru_RU.UTF-8"}}};
+    desktop_options o;
+    ASSERT_EQ(parse({"--screen", "758x1024", "--scale=2", "--lang", "EN", "--root=/tmp/r",
+                     "--no-flash", "--trace"},
+                    env, &o),
+              parse_result::ok);
+    EXPECT_EQ(o.width, 758);
+    EXPECT_EQ(o.height, 1024);
+    EXPECT_EQ(o.scale, 2.0);
+    EXPECT_EQ(o.language, "en");
+    EXPECT_EQ(o.root, "/tmp/r");
+    EXPECT_FALSE(o.flash);
+    EXPECT_TRUE(o.trace);
+
+    ASSERT_EQ(parse({"--screen=large", "--scale", "fit", "--lang=ru"}, env, &o), parse_result::ok);
+    EXPECT_EQ(o.width, 1404);
+    EXPECT_EQ(o.scale, 0);
+    EXPECT_EQ(o.language, "ru");
+}
+
+TEST(DesktopOptions, BadCommandLinesAreRefusedWithAReason) {
+    fake_env env{{{"HOME", "/h"}}};
+    struct row {
+        std::vector<std::string> args;
+        const char* mentions;
+    } rows[] = {
+        {{"--screen"}, "--screen needs a value"},
+        {{"--screen", "10x10"}, "--screen"},
+        {{"--scale", "0"}, "--scale"},
+        {{"--scale", "9"}, "--scale"},
+        {{"--scale", "nan"}, "--scale"},
+        {{"--scale", "1e999"}, "--scale"},
+        {{"--scale", "2x"}, "--scale"},
+        {{"--lang", "de"}, "--lang"},
+        {{"--root", ""}, "--root"},
+        {{"--root="}, "--root"},
+        {{"--no-flash=yes"}, "takes no value"},
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"game.cfg"}, "unknown option 'game.cfg'"},
+    };
+    for (const row& r : rows) {
+        desktop_options o;
+        std::string error;
+        EXPECT_EQ(parse(r.args, env, &o, &error), parse_result::error) << r.args[0];
+        EXPECT_NE(error.find(r.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(DesktopOptions, HelpWinsOverWhatFollows) {
+    fake_env env{{{"HOME", "/h"}}};
+    desktop_options o;
+    EXPECT_EQ(parse({"--help", "--bogus"}, env, &o), parse_result::help);
+    EXPECT_EQ(parse({"-h"}, env, &o), parse_result::help);
+    std::string usage = desktop::usage_text();
+    for (const char* word : {"--screen", "--scale", "--lang", "--root", "--no-flash", "758x1024",
+                             "1072x1448", "1404x1872", "F12", "F5"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+TEST(DesktopOptions, DataRoot) {
+    struct row {
+        std::map<std::string, std::string> vars;
+        const char* expected;
+    } rows[] = {
+        {{{"HOME", "/home/p"}}, "/home/p/.local/share/quarn"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/data"}}, "/data/quarn"},
+        // A relative XDG_DATA_HOME is invalid and ignored.
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "data"}}, "/home/p/.local/share/quarn"},
+        {{{"HOME", ""}}, ""},
+        {{}, ""},
+    };
+    for (const row& r : rows) {
+        fake_env env{r.vars};
+        EXPECT_EQ(desktop::default_root(env.lookup()), r.expected);
+    }
+    // Without a home only an explicit root will do.
+    fake_env homeless;
+    desktop_options o;
+    std::string error;
+    EXPECT_EQ(parse({}, homeless, &o, &error), parse_result::error);
+    EXPECT_NE(error.find("--root"), std::string::npos);
+    EXPECT_EQ(parse({"--root", "/srv/q"}, homeless, &o), parse_result::ok);
+    EXPECT_EQ(o.root, "/srv/q");
+}
+
+TEST(DesktopOptions, JsonEscape) {
+    EXPECT_EQ(desktop::json_escape("a\"b\\c\nd\te\x01"), "a\\\"b\\\\c\\nd\\te\\u0001");
+    EXPECT_EQ(desktop::json_escape("Сапёр"), "Сапёр");
+}
+
+}  // namespace
