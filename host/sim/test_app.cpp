@@ -105,7 +105,7 @@ void key(int code) {
             SetHardTimer("test_tick", tick, 1000);
             break;
         case KEY_CODE_LEFT:
-            FillArea(5, 7, 3, 3, 0x000000);
+            FillArea(55, 7, 3, 3, 0x000000);
             break;
         case KEY_CODE_RIGHT:
             CloseApp();

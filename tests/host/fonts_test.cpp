@@ -1,0 +1,178 @@
+// Fonts: which names resolve, line heights, centred and clipped UTF-8 text.
+#include "stand_in_support.h"
+
+using namespace stand_in_test;
+
+namespace {
+
+struct name_case {
+    const char* name;
+    bool opens;
+};
+
+class FontNames : public StandIn, public ::testing::WithParamInterface<name_case> {};
+
+TEST_P(FontNames, OpenOnlyWhenTheFamilyIsInstalled) {
+    const name_case c = GetParam();
+    inkview_font* f = OpenFont(c.name, 20, 1);
+    EXPECT_EQ(f != nullptr, c.opens) << c.name;
+    if (f) {
+        EXPECT_EQ(f->size, 20);
+        EXPECT_GE(f->height, 20);
+        EXPECT_LE(f->height, 40);
+    }
+    CloseFont(f);
+}
+
+// Liberation and DejaVu are installed; Droid and Arial are not (fontconfig
+// would substitute Liberation Sans for Arial, which must not count).
+INSTANTIATE_TEST_SUITE_P(
+    Names, FontNames,
+    ::testing::Values(name_case{"LiberationSans", true}, name_case{"Liberation Sans", true},
+                      name_case{"Liberation Sans Bold", true},
+                      name_case{"LiberationSans-Bold", true}, name_case{"liberationsans", true},
+                      name_case{"DejaVuSans", true}, name_case{"DejaVu Sans-Bold", true},
+                      name_case{"Sans", true}, name_case{"DroidSans", false},
+                      name_case{"DroidSans-Bold", false}, name_case{"Arial", false},
+                      name_case{"Helvetica", false}, name_case{"NoSuchFontAtAll", false},
+                      name_case{"", false}, name_case{"-Bold", false}));
+
+TEST_F(StandIn, BadArgumentsAndRefusedNamesGiveNoFont) {
+    EXPECT_EQ(OpenFont(nullptr, 20, 1), nullptr);
+    EXPECT_EQ(OpenFont("LiberationSans", 0, 1), nullptr);
+    EXPECT_EQ(OpenFont("LiberationSans", -5, 1), nullptr);
+    ivhost::set_refused_font_names({"LiberationSans"});
+    EXPECT_EQ(OpenFont("LiberationSans", 20, 1), nullptr);
+    inkview_font* other = OpenFont("Liberation Sans", 20, 1);  // only the exact name
+    EXPECT_NE(other, nullptr);
+    CloseFont(other);
+}
+
+TEST_F(StandIn, ForcedLineHeightReplacesTheFontsOwn) {
+    ivhost::set_forced_line_height(0);
+    inkview_font* f = OpenFont("LiberationSans", 20, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->height, 0);
+    ivhost::set_forced_line_height(-1);
+    inkview_font* g = OpenFont("LiberationSans", 20, 1);
+    EXPECT_GT(g->height, 0);
+    CloseFont(f);
+    CloseFont(g);
+}
+
+TEST_F(StandIn, EnumFontsListsFamiliesThatOpen) {
+    const char** names = EnumFonts();
+    ASSERT_NE(names, nullptr);
+    ASSERT_NE(names[0], nullptr);
+    bool liberation = false;
+    for (const char** n = names; *n; ++n) liberation |= std::string(*n) == "Liberation Sans";
+    EXPECT_TRUE(liberation);
+    inkview_font* f = OpenFont(names[0], 16, 1);
+    EXPECT_NE(f, nullptr) << names[0];
+    CloseFont(f);
+}
+
+// Bounding box of the dark pixels of the image.
+struct box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < 0; }
+};
+box ink_box(uint8_t below = 200) {
+    box b;
+    for (int y = 0; y < ivhost::height(); ++y)
+        for (int x = 0; x < ivhost::width(); ++x)
+            if (img(x, y) < below) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+            }
+    return b;
+}
+
+TEST_F(StandIn, TextIsCentredInItsBoxInBothLanguages) {
+    inkview_font* f = OpenFont("LiberationSans", 30, 1);
+    ASSERT_NE(f, nullptr);
+    for (const char* text : {"New game", "Новая игра", "8"}) {
+        ClearScreen();
+        SetFont(f, 0x000000);
+        DrawTextRect(100, 200, 400, 100, text, 0x22);
+        const box b = ink_box();
+        ASSERT_FALSE(b.empty()) << text;
+        EXPECT_NEAR((b.x0 + b.x1) / 2.0, 300, 3) << text;
+        EXPECT_NEAR((b.y0 + b.y1) / 2.0, 250, 8) << text;
+        EXPECT_GE(b.x0, 100);
+        EXPECT_LE(b.x1, 499);
+    }
+    // Antialiased: the edges hold greys between black and white.
+    int greys = 0;
+    for (int y = 200; y < 300; ++y)
+        for (int x = 100; x < 500; ++x) greys += img(x, y) > 0 && img(x, y) < 255;
+    EXPECT_GT(greys, 0);
+    CloseFont(f);
+}
+
+TEST_F(StandIn, TextTakesTheColourOfSetFont) {
+    inkview_font* f = OpenFont("LiberationSans-Bold", 40, 1);
+    ASSERT_NE(f, nullptr);
+    FillArea(0, 0, 600, 100, 0x000000);
+    SetFont(f, 0xFFFFFF);
+    DrawTextRect(0, 0, 600, 100, "Ж", 0x22);
+    int white = 0;
+    for (int x = 0; x < 600; ++x)
+        for (int y = 0; y < 100; ++y) white += img(x, y) == 255;
+    EXPECT_GT(white, 50);
+    CloseFont(f);
+}
+
+TEST_F(StandIn, TextIsClippedToItsBoxAndTheScreen) {
+    inkview_font* f = OpenFont("LiberationSans", 60, 1);
+    ASSERT_NE(f, nullptr);
+    SetFont(f, 0x000000);
+    DrawTextRect(200, 300, 40, 20, "Огромное WWWW", 0x22);
+    const box b = ink_box(255);
+    ASSERT_FALSE(b.empty());
+    EXPECT_GE(b.x0, 200);
+    EXPECT_LE(b.x1, 239);
+    EXPECT_GE(b.y0, 300);
+    EXPECT_LE(b.y1, 319);
+    ClearScreen();
+    DrawTextRect(-100, -30, 300, 60, "WWWWWWWW", 0x22);  // partly off screen
+    DrawTextRect(550, 770, 400, 100, "WWWWWWWW", 0x22);
+    EXPECT_FALSE(ink_box().empty());
+    CloseFont(f);
+}
+
+TEST_F(StandIn, MalformedUtf8IsDrawnAsAMarkAndNeverCrashes) {
+    inkview_font* f = OpenFont("LiberationSans", 24, 1);
+    ASSERT_NE(f, nullptr);
+    const char* cases[] = {
+        "\xff",     "\xc3",         "ab\xe2\x82",    "\xed\xa0\x80", "\xf4\x90\x80\x80",
+        "\xc0\xaf", "\x80\x80\x80", "ok\xf0\x9f\x98"};
+    for (const char* t : cases) {
+        ClearScreen();
+        SetFont(f, 0x000000);
+        DrawTextRect(0, 0, 600, 100, t, 0x22);
+        EXPECT_FALSE(ink_box().empty()) << "something is shown for the bad bytes";
+    }
+    std::string many(20000, '\xe0');
+    DrawTextRect(0, 0, 600, 100, many.c_str(), 0x22);
+    DrawTextRect(0, 0, 600, 100, "", 0x22);
+    DrawTextRect(0, 0, 600, 100, nullptr, 0x22);
+    CloseFont(f);
+}
+
+TEST_F(StandIn, ClosedOrUnknownFontsDrawNothing) {
+    inkview_font* f = OpenFont("LiberationSans", 24, 1);
+    ASSERT_NE(f, nullptr);
+    SetFont(f, 0);
+    CloseFont(f);
+    DrawTextRect(0, 0, 600, 100, "Hello", 0x22);  // the closed font was dropped
+    CloseFont(f);                                 // closing twice is harmless
+    inkview_font fake{20, 20, nullptr};
+    SetFont(&fake, 0);
+    DrawTextRect(0, 0, 600, 100, "Hello", 0x22);
+    EXPECT_TRUE(ink_box(255).empty());
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// The stand-in's screen: drawing and clipping, greys, the panel and its
+// updates, the logs, orientation and the PNG.
+#ifndef QUARN_NO_PNG
+#include <png.h>
+#endif
+
+#include <climits>
+#include <cstdio>
+#include <set>
+
+#include "stand_in_support.h"
+
+using namespace stand_in_test;
+
+namespace {
+
+int count_dark(int x0, int y0, int x1, int y1) {
+    return dark_pixels(ivhost::image(), x0, y0, x1 - x0, y1 - y0);
+}
+
+struct fill_case {
+    int x, y, w, h;
+    int x0, y0, x1, y1;  // the expected black area [x0, x1) x [y0, y1); empty when x0 == x1
+};
+
+class Fill : public StandIn, public ::testing::WithParamInterface<fill_case> {};
+
+TEST_P(Fill, BlackensExactlyTheClippedRectangle) {
+    const fill_case c = GetParam();
+    FillArea(c.x, c.y, c.w, c.h, 0x000000);
+    const int expected = (c.x1 - c.x0) * (c.y1 - c.y0);
+    EXPECT_EQ(count_dark(0, 0, 600, 800), expected);
+    if (expected > 0) {
+        EXPECT_EQ(count_dark(c.x0, c.y0, c.x1, c.y1), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clipping, Fill,
+    ::testing::Values(fill_case{10, 20, 30, 40, 10, 20, 40, 60},
+                      fill_case{-5, -5, 10, 10, 0, 0, 5, 5},
+                      fill_case{590, 790, 100, 100, 590, 790, 600, 800},
+                      fill_case{0, 0, 600, 800, 0, 0, 600, 800},
+                      fill_case{-100, 0, 50, 10, 0, 0, 0, 0},  // wholly outside
+                      fill_case{10, 10, 0, 5, 0, 0, 0, 0},     // empty
+                      fill_case{10, 10, -5, 5, 0, 0, 0, 0},    // negative width
+                      fill_case{INT_MAX - 1, 0, 10, 10, 0, 0, 0, 0},
+                      fill_case{INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 0, 0},
+                      fill_case{-10, -10, INT_MAX, INT_MAX, 0, 0, 600, 800}));
+
+TEST_F(StandIn, DrawRectIsAOnePixelOutlineClippedToTheScreen) {
+    DrawRect(10, 10, 5, 4, 0x000000);
+    EXPECT_EQ(count_dark(0, 0, 600, 800), 2 * 5 + 2 * 2);
+    EXPECT_EQ(img(10, 10), 0);
+    EXPECT_EQ(img(14, 13), 0);
+    EXPECT_EQ(img(12, 11), 255);  // inside stays
+    ClearScreen();
+    DrawRect(100, 100, 1, 1, 0x000000);
+    EXPECT_EQ(count_dark(0, 0, 600, 800), 1);
+    ClearScreen();
+    DrawRect(-2, -2, 604, 804, 0x000000);  // every edge off screen
+    EXPECT_EQ(count_dark(0, 0, 600, 800), 0);
+    DrawRect(-2, 5, 10, 10, 0x000000);  // left edge off screen
+    EXPECT_EQ(count_dark(0, 0, 600, 800), 8 + 8 + 8);
+}
+
+struct line_case {
+    int x1, y1, x2, y2;
+};
+
+class Line : public StandIn, public ::testing::WithParamInterface<line_case> {};
+
+// Every pixel of the line, both ends included, one per step of the longer
+// axis and each next to the one before.
+TEST_P(Line, CoversBothEndsWithAConnectedRun) {
+    const line_case c = GetParam();
+    DrawLine(c.x1, c.y1, c.x2, c.y2, 0x000000);
+    EXPECT_EQ(img(c.x1, c.y1), 0);
+    EXPECT_EQ(img(c.x2, c.y2), 0);
+    const int dx = std::abs(c.x2 - c.x1), dy = std::abs(c.y2 - c.y1);
+    EXPECT_EQ(count_dark(0, 0, 600, 800), std::max(dx, dy) + 1);
+    const bool xmajor = dx >= dy;
+    std::set<int> seen;
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 600; ++x)
+            if (img(x, y) == 0) {
+                EXPECT_TRUE(seen.insert(xmajor ? x : y).second) << x << "," << y;
+                const double t = xmajor ? double(x - c.x1) / (c.x2 - c.x1 ? c.x2 - c.x1 : 1)
+                                        : double(y - c.y1) / (c.y2 - c.y1);
+                const double ideal = xmajor ? c.y1 + t * (c.y2 - c.y1) : c.x1 + t * (c.x2 - c.x1);
+                EXPECT_LE(std::abs((xmajor ? y : x) - ideal), 0.5 + 1e-9) << x << "," << y;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Line,
+                         ::testing::Values(line_case{5, 5, 5, 5}, line_case{0, 0, 599, 0},
+                                           line_case{3, 700, 3, 2}, line_case{10, 10, 60, 60},
+                                           line_case{60, 10, 10, 60}, line_case{0, 0, 7, 3},
+                                           line_case{100, 300, 13, 221}, line_case{599, 799, 0, 0},
+                                           line_case{20, 5, 25, 95}));
+
+TEST_F(StandIn, LinesWithFarEndsAreClippedAndStayOnTheirCourse) {
+    DrawLine(-1000000000, 400, 300, 400, 0x000000);
+    EXPECT_EQ(count_dark(0, 0, 600, 800), 301);
+    EXPECT_EQ(count_dark(0, 400, 301, 401), 301);
+    ClearScreen();
+    DrawLine(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0x000000);  // the main diagonal
+    EXPECT_EQ(img(0, 0), 0);
+    EXPECT_EQ(img(10, 10), 0);
+    EXPECT_EQ(img(599, 599), 0);
+    EXPECT_EQ(count_dark(0, 0, 600, 800), 600);
+    ClearScreen();
+    DrawLine(-50, -50, -10, -1, 0x000000);
+    EXPECT_EQ(count_dark(0, 0, 600, 800), 0);
+}
+
+TEST_F(StandIn, ColoursMapToGreyAndBlackAndWhiteHasOneThreshold) {
+    struct {
+        int rgb;
+        uint8_t grey;
+    } cases[] = {{0x000000, 0},   {0xFFFFFF, 255},
+                 {0x404040, 64},  {0x808080, 128},
+                 {0xB0B0B0, 176}, {0xFF0000, 76},
+                 {0x00FF00, 150}, {0x0000FF, 29},
+                 {0x7F7F7F, 127}, {int(0xFF000000u | 0x123456), ivhost::grey_of(0x123456)}};
+    for (auto& c : cases) EXPECT_EQ(ivhost::grey_of(c.rgb), c.grey) << std::hex << c.rgb;
+    EXPECT_EQ(ivhost::bw_of(0), 0);
+    EXPECT_EQ(ivhost::bw_of(127), 0);
+    EXPECT_EQ(ivhost::bw_of(128), 255);
+    EXPECT_EQ(ivhost::bw_of(255), 255);
+    FillArea(0, 0, 1, 1, 0xB0B0B0);
+    EXPECT_EQ(img(0, 0), 176);
+}
+
+TEST_F(StandIn, ThePanelChangesOnlyThroughUpdates) {
+    FillArea(0, 0, 100, 100, 0x404040);
+    FillArea(200, 200, 10, 10, 0xB0B0B0);
+    EXPECT_EQ(pan(50, 50), 255);
+    int x = -1, y = -1;
+    ASSERT_TRUE(ivhost::first_unpushed(x, y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+
+    PartialUpdate(0, 0, 50, 50);  // grey
+    EXPECT_EQ(pan(10, 10), 64);
+    EXPECT_EQ(pan(60, 60), 255);  // outside the rectangle
+
+    PartialUpdateBW(40, 40, 200, 200);  // thresholded on the panel, grey when pushed
+    EXPECT_EQ(pan(45, 45), 0);
+    EXPECT_EQ(pan(205, 205), 255);
+    EXPECT_EQ(ivhost::pushed()[205 * 600 + 205], 176);
+    EXPECT_EQ(pan(10, 10), 64);  // earlier grey update untouched
+    ASSERT_TRUE(ivhost::first_unpushed(x, y));
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 0);
+
+    FullUpdateHQ();
+    EXPECT_FALSE(ivhost::first_unpushed(x, y));
+    EXPECT_EQ(pan(205, 205), 176);
+    EXPECT_EQ(pan(99, 99), 64);
+}
+
+TEST_F(StandIn, UpdateLogHoldsModeAndClippedRectangle) {
+    PartialUpdate(10, 20, 30, 40);
+    PartialUpdateBW(-10, 790, 50, 50);
+    PartialUpdate(700, 0, 10, 10);  // wholly off screen: no update
+    PartialUpdateBW(0, 0, 0, 10);   // empty: no update
+    FullUpdateHQ();
+    const auto& log = ivhost::update_log();
+    ASSERT_EQ(log.size(), 3u);
+    auto same = [](const ivhost::update_record& u, ivhost::update_mode m, int x, int y, int w,
+                   int h) { return u.mode == m && u.x == x && u.y == y && u.w == w && u.h == h; };
+    EXPECT_TRUE(same(log[0], ivhost::update_mode::partial, 10, 20, 30, 40));
+    EXPECT_TRUE(same(log[1], ivhost::update_mode::bw, 0, 790, 40, 10));
+    EXPECT_TRUE(same(log[2], ivhost::update_mode::full, 0, 0, 600, 800));
+    ivhost::clear_update_log();
+    EXPECT_TRUE(ivhost::update_log().empty());
+}
+
+TEST_F(StandIn, DrawLogRecordsCallsOnlyWhenOn) {
+    FillArea(1, 2, 3, 4, 0x808080);
+    EXPECT_TRUE(ivhost::draw_log().empty());
+    ivhost::set_draw_log(true);
+    FillArea(1, 2, 3, 4, 0x808080);
+    DrawLine(5, 6, 7, 8, 0);
+    PartialUpdateBW(0, 0, 9, 9);
+    const auto& log = ivhost::draw_log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].op, "FillArea");
+    EXPECT_EQ(log[0].args, (std::vector<int>{1, 2, 3, 4, 0x808080}));
+    EXPECT_EQ(log[1].op, "DrawLine");
+    EXPECT_EQ(log[2].op, "PartialUpdateBW");
+    ivhost::clear_draw_log();
+    EXPECT_TRUE(ivhost::draw_log().empty());
+}
+
+TEST_F(StandIn, LandscapeOrientationsSwapTheSizeAtOnce) {
+    struct {
+        int orientation, w, h;
+    } steps[] = {{3, 800, 600}, {1, 800, 600}, {2, 600, 800},
+                 {0, 600, 800}, {7, 600, 800}, {-1, 600, 800}};
+    for (auto& s : steps) {
+        SetOrientation(s.orientation);
+        EXPECT_EQ(ScreenWidth(), s.w) << s.orientation;
+        EXPECT_EQ(ScreenHeight(), s.h) << s.orientation;
+    }
+    EXPECT_EQ(GetOrientation(), 0);  // the invalid ones were ignored
+    SetOrientation(3);
+    FillArea(790, 590, 20, 20, 0);  // the new bottom right corner
+    FullUpdateHQ();
+    EXPECT_EQ(ivhost::panel()[599 * 800 + 799], 0);
+}
+
+#ifndef QUARN_NO_PNG
+TEST_F(StandIn, PngHoldsThePanel) {
+    FillArea(0, 0, 300, 10, 0x404040);
+    PartialUpdate(0, 0, 300, 10);
+    FillArea(0, 20, 10, 10, 0);  // drawn, never pushed: not in the PNG
+    const std::string path = (root / "shot.png").string();
+    ASSERT_TRUE(ivhost::write_png(path));
+
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    ASSERT_EQ(setjmp(png_jmpbuf(png)), 0);
+    png_init_io(png, f);
+    png_read_info(png, info);
+    EXPECT_EQ(png_get_image_width(png, info), 600u);
+    EXPECT_EQ(png_get_image_height(png, info), 800u);
+    EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_GRAY);
+    EXPECT_EQ(png_get_bit_depth(png, info), 8);
+    std::vector<uint8_t> px(600 * 800);
+    for (int y = 0; y < 800; ++y) png_read_row(png, &px[size_t(y) * 600], nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(f);
+    EXPECT_EQ(px, std::vector<uint8_t>(ivhost::panel(), ivhost::panel() + 600 * 800));
+    EXPECT_EQ(px[5 * 600 + 5], 64);
+    EXPECT_EQ(px[25 * 600 + 5], 255);
+
+    EXPECT_FALSE(ivhost::write_png((root / "no/such/folder/x.png").string()));
+}
+
+#endif
+
+}  // namespace

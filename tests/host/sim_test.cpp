@@ -1,0 +1,297 @@
+// quarn-sim's script handling, run as a program with its own test app.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct result {
+    int status = -1;
+    std::vector<std::string> lines;
+    std::string err;
+    bool has(const std::string& part) const {
+        for (auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // The last state line.
+    std::string state() const {
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (it->rfind("{\"event\":\"state\"", 0) == 0) return *it;
+        return "";
+    }
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Sim : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/quarn-sim-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // Runs the script through a file (or standard input with "-").
+    result run(const std::string& script, const std::string& args = "", bool stdin_script = false) {
+        const fs::path s = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
+        std::ofstream(s) << script;
+        std::string cmd = std::string(QUARN_SIM_TEST_APP) + " " + args + " ";
+        cmd += stdin_script ? "- < '" + s.string() + "'" : "'" + s.string() + "'";
+        cmd += " > '" + out.string() + "' 2> '" + err.string() + "'";
+        result r;
+        const int st = std::system(cmd.c_str());
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        std::istringstream lines(slurp(out));
+        for (std::string l; std::getline(lines, l);) r.lines.push_back(l);
+        r.err = slurp(err);
+        return r;
+    }
+    fs::path dir;
+};
+
+TEST_F(Sim, StartShowsThePictureAndStatePrintsTheAppsLine) {
+    const result r = run("# a comment\n\nstart\n   state   # trailing comment\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0],
+              "{\"event\":\"update\",\"mode\":\"full\",\"x\":0,\"y\":0,\"w\":600,\"h\":800}");
+    EXPECT_EQ(r.lines[1].rfind("{\"event\":\"state\",\"presses\":0,", 0), 0u) << r.lines[1];
+    EXPECT_NE(r.lines[1].find("\"now\":1000000000"), std::string::npos);
+    EXPECT_NE(r.lines[1].find("\"language\":null"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Sim, ScriptsComeFromStandardInputWithADash) {
+    const result r = run("start\ntap ok\n", "", true);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.lines.back(),
+              "{\"event\":\"update\",\"mode\":\"bw\",\"x\":0,\"y\":0,\"w\":50,\"h\":50}");
+}
+
+TEST_F(Sim, BadScriptsExitTwoNamingTheLine) {
+    struct {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"bogus\n", 1},
+        {"# fine\npress ok\n", 2},  // a key before start
+        {"start\npress nokey\n", 2},
+        {"start\npress -1\n", 2},
+        {"start\npress\n", 2},
+        {"start\npress ok ok\n", 2},
+        {"start\nwait -5\n", 2},
+        {"start\nwait 1.5\n", 2},
+        {"start\nhold ok\n", 2},
+        {"start\nmenu 1\n", 2},              // no menu open
+        {"start\ntap menu\nmenu 999\n", 3},  // no such command
+        {"start\ntap menu\nmenu 0\n", 3},    // the title is no command
+        {"start\ndialog 1\n", 2},
+        {"start\ntap back\ndialog 3\n", 3},
+        {"start\ndismiss\n", 2},
+        {"start\norientation 4\n", 2},
+        {"start\nscreen 100 100\n", 2},  // only before start
+        {"start\nstart\n", 2},
+        {"screen 0 100\n", 1},
+        {"screen 100\n", 1},
+        {"clock soon\n", 1},
+        {"language\n", 1},
+        {"start\npng\n", 2},
+        {"start\npng /no/such/folder/x.png\n", 2},
+        {"start\nexit\ntap ok\n", 3},  // after the app ended
+        {"start\nkill\nstate\n", 3},
+        {"start\ntap right\nstate\n", 3},  // the app closed itself
+        {"state\n", 1},
+    };
+    for (auto& c : cases) {
+        const result r = run(c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        const std::string want = "quarn-sim: line " + std::to_string(c.line) + ": ";
+        EXPECT_EQ(r.err.rfind(want, 0), 0u) << c.script << " gave: " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(Sim, BadCommandLinesExitTwo) {
+    for (const char* args : {"", "--screen 10", "--screen 0x5", "--bogus", "--root", "a b"}) {
+        const fs::path s = dir / "s.txt";
+        std::ofstream(s) << "start\n";
+        const std::string cmd = std::string(QUARN_SIM_TEST_APP) + " " + args + " > /dev/null 2>&1";
+        const int st = std::system(cmd.c_str());
+        EXPECT_EQ(WEXITSTATUS(st), 2) << args;
+    }
+    const result r = run("start\n", "--no-such-option");
+    EXPECT_EQ(r.status, 2);
+    const std::string missing = std::string(QUARN_SIM_TEST_APP) + " /no/such/script 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(missing.c_str())), 2);
+}
+
+TEST_F(Sim, MenuLineShowsTheTreeAndMenuIdWalksIntoTheSubmenu) {
+    const result r = run("start\ntap menu\nmenu 10\nstate\ntap menu\nmenu cancel\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.has(
+        "{\"event\":\"menu\",\"x\":180,\"y\":60,\"initial\":1,\"items\":["
+        "{\"type\":1,\"id\":0,\"text\":\"Test \\\"menu\\\"\"},"
+        "{\"type\":2,\"id\":1,\"text\":\"One\"},"
+        "{\"type\":5,\"id\":10,\"text\":\"Sub\",\"submenu\":["
+        "{\"type\":2,\"id\":10,\"text\":\"Ten\"},{\"type\":2,\"id\":11,\"text\":\"Eleven\"}]},"
+        "{\"type\":6,\"id\":0,\"text\":null},"
+        "{\"type\":2,\"id\":3,\"text\":\"Quit\"}]}"))
+        << r.lines[1];
+    EXPECT_NE(r.state().find("\"last_menu\":10"), std::string::npos);
+}
+
+TEST_F(Sim, DialogMessageAndTheirCommands) {
+    const result r =
+        run("start\ntap back\ndialog 2\nstate\ntap back\ndialog cancel\ntap up\ndismiss\n"
+            "tap up\nwait 3000\ntap ok\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(
+        r.has("{\"event\":\"dialog\",\"icon\":2,\"title\":\"Test\",\"text\":\"Quit?\","
+              "\"buttons\":[\"Yes\",\"No\"]}"));
+    EXPECT_TRUE(
+        r.has("{\"event\":\"message\",\"icon\":1,\"title\":\"Note\",\"text\":\"A message\\nof two "
+              "lines\",\"timeout\":3000}"));
+    // The message timed out, so the last OK reached the app.
+    EXPECT_NE(r.state().find("\"presses\":5,"), std::string::npos) << r.state();
+    const result closing = run("start\ntap back\ndialog 1\n");
+    ASSERT_EQ(closing.status, 0);
+    EXPECT_TRUE(closing.has("{\"event\":\"close\"}"));
+    // The exit event clears a timer that was never armed: no name.
+    EXPECT_EQ(closing.lines.back(), "{\"event\":\"timer\",\"op\":\"clear\",\"name\":\"\"}");
+}
+
+TEST_F(Sim, TimersRunAsVirtualTimePasses) {
+    const result r = run("start\ntap down\nwait 2500\nstate\nwait 500\nstate\ntap 0x19\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int sets = 0;
+    for (auto& l : r.lines)
+        sets += l == "{\"event\":\"timer\",\"op\":\"set\",\"name\":\"test_tick\",\"ms\":1000}";
+    EXPECT_EQ(sets, 3);
+    EXPECT_NE(r.lines[r.lines.size() - 3].find("\"ticks\":2,"), std::string::npos);
+    EXPECT_NE(r.state().find("\"ticks\":3,"), std::string::npos);
+    EXPECT_NE(r.state().find("\"now\":1000000003"), std::string::npos);
+    EXPECT_EQ(r.lines.back(), "{\"event\":\"timer\",\"op\":\"clear\",\"name\":\"test_tick\"}");
+    // hold: press, time, release.
+    const result h = run("start\nhold down 1000\nstate\n");
+    EXPECT_NE(h.state().find("\"ticks\":1,"), std::string::npos) << h.state();
+}
+
+TEST_F(Sim, BeforeStartCommandsSetClockScreenAndLanguage) {
+    const result r =
+        run("clock 5000\nscreen 800 480\nlanguage ru_RU.UTF-8\nstart\nwait 2500\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.lines[0],
+              "{\"event\":\"update\",\"mode\":\"full\",\"x\":0,\"y\":0,\"w\":800,\"h\":480}");
+    EXPECT_NE(
+        r.state().find("\"now\":5002,\"width\":800,\"height\":480,\"language\":\"ru_RU.UTF-8\""),
+        std::string::npos)
+        << r.state();
+    const result o = run("start\nstate\n", "--screen 1024x758");
+    EXPECT_NE(o.state().find("\"width\":1024,\"height\":758"), std::string::npos);
+}
+
+TEST_F(Sim, OrientationTurnsTheScreenAndSendsItsEvent) {
+    const result r = run("start\norientation 3\nstate\nshow\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.state().find("\"width\":800,\"height\":600"), std::string::npos);
+    EXPECT_EQ(r.lines[1],
+              "{\"event\":\"update\",\"mode\":\"full\",\"x\":0,\"y\":0,\"w\":800,\"h\":600}");
+    EXPECT_EQ(r.lines.back(), r.lines[1]);
+}
+
+TEST_F(Sim, SettingsWrittenByOneRunAreReadByTheNextOnTheSameRoot) {
+    const std::string root = "--root '" + (dir / "data").string() + "'";
+    ASSERT_EQ(run("start\ntap ok\ntap ok\nexit\n", root).status, 0);
+    EXPECT_TRUE(fs::exists(dir / "data/system/config/test_app.cfg"));
+    const result second = run("start\nstate\n", root);
+    EXPECT_NE(second.state().find("\"saved_presses\":2,"), std::string::npos) << second.state();
+    // kill ends without the exit event: nothing saved.
+    ASSERT_EQ(run("start\ntap ok\nkill\n", root).status, 0);
+    EXPECT_NE(run("start\nstate\n", root).state().find("\"saved_presses\":2,"), std::string::npos);
+    // Without --root every run starts afresh.
+    EXPECT_NE(run("start\ntap ok\nexit\nstart\nstate\n").state().find("\"saved_presses\":1,"),
+              std::string::npos);
+    EXPECT_NE(run("start\nstate\n").state().find("\"saved_presses\":-1,"), std::string::npos);
+}
+
+TEST_F(Sim, StartAgainAfterTheEndRunsTheAppAgainAndTimeGoesOn) {
+    const result r = run("start\nwait 4000\nexit\nstart\nstate\nkill\nclock 77\nstart\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int states = 0;
+    for (auto& l : r.lines) {
+        if (l.find("\"event\":\"state\"") == std::string::npos) continue;
+        EXPECT_NE(l.find(states == 0 ? "\"now\":1000000004" : "\"now\":77,"), std::string::npos)
+            << l;
+        ++states;
+    }
+    EXPECT_EQ(states, 2);
+}
+
+TEST_F(Sim, CheckPanelCatchesDrawingThatNeverReachedThePanel) {
+    const result ok = run("start\ntap ok\ntap menu\nmenu 1\n", "--check-panel");
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    const result bad = run("start\ntap ok\n\ntap left\nstate\n", "--check-panel");
+    EXPECT_EQ(bad.status, 3);
+    EXPECT_EQ(bad.err, "quarn-sim: line 4: panel misses drawing at (55, 7)\n");
+    EXPECT_EQ(run("start\ntap left\n").status, 0);  // unchecked without the option
+}
+
+TEST_F(Sim, PngWritesThePanel) {
+    const fs::path png = dir / "shot.png";
+    const result r = run("start\ntap ok\npng " + png.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string data = slurp(png);
+    ASSERT_GT(data.size(), 8u);
+    EXPECT_EQ(data.substr(1, 3), "PNG");
+}
+
+TEST_F(Sim, KeysByNumberReachTheApp) {
+    const result r = run("start\npress 10\nrelease 0x0A\nrepeat 0x0a\nstate\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.state().find("\"presses\":1,"), std::string::npos);
+    EXPECT_TRUE(r.has("\"mode\":\"bw\""));  // 10 is OK
+}
+
+TEST(JsonString, EscapesAndKeepsUtf8) {
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"plain", "\"plain\""},
+        {"q\"b\\s/", "\"q\\\"b\\\\s/\""},
+        {"a\nb\tc\r", "\"a\\nb\\tc\\r\""},
+        {"\x01\x1f", "\"\\u0001\\u001f\""},
+        {"Сапёр – ok", "\"Сапёр – ok\""},
+        {"\xff\xc3", "\"\\ufffd\\ufffd\""},
+        {"\xef\xbf\xbd", "\"\xef\xbf\xbd\""},
+        {"x\xe2\x82", "\"x\\ufffd\\ufffd\""},
+    };
+    for (auto& c : cases) {
+        std::string o;
+        quarn_sim::json_string(o, c.in);
+        EXPECT_EQ(o, c.out) << c.in;
+    }
+    std::string o;
+    quarn_sim::json_string(o, static_cast<const char*>(nullptr));
+    EXPECT_EQ(o, "null");
+}
+
+}  // namespace
