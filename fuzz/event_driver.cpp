@@ -1,0 +1,181 @@
+#include "event_driver.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "../tests/reliability/app_check.h"
+#include "app/actions.h"
+#include "app/event_handler.h"
+#include "app/key_test.h"
+#include "game/game_state.h"
+#include "inkview/host.h"
+
+namespace quarn_fuzz {
+
+namespace {
+
+// The reader's keys, most likely to be picked, then any code at all.
+constexpr int known_codes[] = {KEY_CODE_BACKSPACE, KEY_CODE_OK,    KEY_CODE_UP,   KEY_CODE_DOWN,
+                               KEY_CODE_LEFT,      KEY_CODE_RIGHT, KEY_CODE_PLUS, KEY_CODE_MINUS,
+                               KEY_CODE_MENU,      KEY_CODE_PREV,  KEY_CODE_NEXT, KEY_CODE_HOME,
+                               KEY_CODE_BACK,      KEY_CODE_PREV2, KEY_CODE_NEXT2};
+constexpr int known_count = sizeof known_codes / sizeof known_codes[0];
+
+constexpr int menu_ids[] = {101, 110, 111, 112, 113, 130, 131, 132,
+                            133, 134, 135, 136, 137, 138, 0,   139};
+constexpr int menu_id_count = sizeof menu_ids / sizeof menu_ids[0];
+
+struct screen_size {
+    int w, h;
+};
+constexpr screen_size screens[] = {{600, 800}, {758, 1024}, {480, 800}, {1072, 1448}};
+
+struct byte_reader {
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+    bool more() const { return pos < size; }
+    uint8_t next() { return pos < size ? data[pos++] : 0; }
+};
+
+const std::string& data_root() {
+    static const std::string root = [] {
+        char tmpl[] = "/tmp/quarn-fuzz-XXXXXX";
+        const char* dir = mkdtemp(tmpl);
+        if (!dir) std::abort();
+        return std::string(dir);
+    }();
+    return root;
+}
+
+struct event_player : ivhost::front_end {
+    byte_reader in;
+    int step = 0;
+    std::string fault;
+
+    explicit event_player(byte_reader r) : in(r) {}
+
+    bool check(const char* what) {
+        std::string f = quarn_check::game_fault(g_game);
+        if (f.empty()) f = quarn_check::panel_fault();
+        if (f.empty()) return true;
+        char where[96];
+        std::snprintf(where, sizeof where, "step %d (%s): ", step, what);
+        fault = where + f;
+        return false;
+    }
+
+    int key_code() {
+        const uint8_t b = in.next();
+        if (b < 0xF0) return known_codes[b % known_count];
+        if (b < 0xFC) return in.next();
+        // Codes far outside a byte, negative ones too.
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | in.next();
+        return static_cast<int>(v);
+    }
+
+    const char* one_step() {
+        const uint8_t op = in.next();
+        switch (op % 16) {
+            case 0:
+            case 1:
+            case 2:
+                ivhost::send_key(EVT_KEY_PRESS, key_code());
+                return "press";
+            case 3:
+            case 4:
+            case 5:
+                ivhost::send_key(EVT_KEY_RELEASE, key_code());
+                return "release";
+            case 6:
+                ivhost::send_key(EVT_KEY_REPEAT, key_code());
+                return "repeat";
+            case 7:
+                // Short waits tell short presses from long ones.
+                ivhost::advance_ms(in.next() * 5);
+                return "wait";
+            case 8:
+                // Long waits reach the play clock and message time-outs.
+                ivhost::advance_ms(in.next() * 100);
+                return "long wait";
+            case 9:
+                ivhost::menu_choose(menu_ids[in.next() % menu_id_count]);
+                return "menu";
+            case 10:
+                ivhost::menu_cancel();
+                return "menu cancel";
+            case 11: {
+                const uint8_t b = in.next() % 3;
+                if (b == 0)
+                    ivhost::dialog_cancel();
+                else
+                    ivhost::dialog_press(b);
+                return "dialog";
+            }
+            case 12:
+                ivhost::message_dismiss();
+                return "dismiss";
+            case 13:
+                SetOrientation(in.next() % 4);
+                ivhost::send_event(EVT_ORIENTATION);
+                return "orientation";
+            case 14:
+                ivhost::send_event(EVT_SHOW);
+                return "show";
+            default: {
+                // Events the app must leave alone; start and exit belong to
+                // the main loop.
+                const int type = in.next();
+                if (type == EVT_START || type == EVT_EXIT) return "other event";
+                ivhost::send_event(type, in.next(), in.next());
+                return "other event";
+            }
+        }
+    }
+
+    void run() override {
+        if (!check("start")) return;
+        while (in.more() && ivhost::app_running()) {
+            ++step;
+            const char* what = one_step();
+            if (!check(what)) return;
+        }
+        if (ivhost::app_running()) ivhost::exit_app();
+    }
+};
+
+}  // namespace
+
+std::string play_events(const uint8_t* data, size_t size) {
+    byte_reader in{data, size};
+    ivhost::options opt;
+    opt.root = data_root();
+    const uint8_t setup = in.next();
+    const screen_size& s = screens[setup & 3];
+    opt.width = s.w;
+    opt.height = s.h;
+    if (setup & 4) {
+        opt.has_language = true;
+        opt.language = (setup & 8) ? "ru_RU" : "en";
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(opt.root + "/system", ec);
+
+    // What a fresh process would have; the app only resets these itself on
+    // the paths that set them.
+    key_test = 0;
+    clock_armed = 0;
+
+    ivhost::reset(opt);
+    event_player player(in);
+    ivhost::set_front_end(&player);
+    InkViewMain(event_handler);
+    ivhost::set_front_end(nullptr);
+    return player.fault;
+}
+
+}  // namespace quarn_fuzz

@@ -1,0 +1,89 @@
+#include "app_check.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "inkview/host.h"
+
+namespace quarn_check {
+
+namespace {
+
+std::string format(const char* fmt, long a, long b = 0, long c = 0) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, fmt, a, b, c);
+    return buf;
+}
+
+}  // namespace
+
+std::string game_fault(const game_state& gs) {
+    if (static_cast<uint32_t>(gs.difficulty) >= static_cast<uint32_t>(DIFFICULTY_COUNT))
+        return format("difficulty %ld", gs.difficulty);
+    if (gs.cols < 2 || gs.cols > MAX_COLS || gs.rows < 2 || gs.rows > MAX_ROWS)
+        return format("board %ld x %ld", gs.cols, gs.rows);
+    const int32_t n = gs.cols * gs.rows;
+    if (gs.mines < 1 || gs.mines > n - 1) return format("mines %ld", gs.mines);
+    if (gs.phase < PHASE_READY || gs.phase > PHASE_LOST) return format("phase %ld", gs.phase);
+    if (gs.mines_placed != 0 && gs.mines_placed != 1)
+        return format("mines_placed %ld", gs.mines_placed);
+    if (gs.cursor_x < 0 || gs.cursor_x >= gs.cols || gs.cursor_y < 0 || gs.cursor_y >= gs.rows)
+        return format("cursor (%ld, %ld)", gs.cursor_x, gs.cursor_y);
+    if (gs.prev_x < 0 || gs.prev_x >= gs.cols || gs.prev_y < 0 || gs.prev_y >= gs.rows)
+        return format("previous cursor (%ld, %ld)", gs.prev_x, gs.prev_y);
+    if (gs.bar_focus != 0 && gs.bar_focus != 1) return format("bar_focus %ld", gs.bar_focus);
+    if (gs.bar_selection < BAR_MENU || gs.bar_selection > BAR_EXIT)
+        return format("bar_selection %ld", gs.bar_selection);
+
+    int32_t flagged = 0;
+    int32_t closed_safe = 0;
+    int32_t mines = 0;
+    int32_t dirty = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const board_cell& c = gs.cells[i];
+        if (c.mine > 1 || c.state > CELL_QUESTION || c.adjacent > 8 || c.loss > LOSS_WRONG_FLAG ||
+            c.dirty > 1)
+            return format("cell %ld holds %ld/%ld", i, c.mine * 256 + c.state,
+                          c.adjacent * 256 + c.loss);
+        flagged += c.state == CELL_FLAG;
+        closed_safe += c.mine == 0 && c.state != CELL_OPEN;
+        mines += c.mine;
+        dirty += c.dirty;
+    }
+    if (gs.flags != flagged) return format("flags %ld, flagged cells %ld", gs.flags, flagged);
+    // Before the first opening no cell holds a mine yet.
+    if (!gs.mines_placed) closed_safe = n - gs.mines;
+    if (gs.phase != PHASE_LOST && gs.safe_left != closed_safe)
+        return format("safe_left %ld, closed safe cells %ld", gs.safe_left, closed_safe);
+    if (gs.mines_placed && mines != gs.mines)
+        return format("%ld mines on the board, %ld expected", mines, gs.mines);
+    if (!gs.mines_placed && mines != 0) return format("%ld mines before placement", mines);
+    if (gs.phase == PHASE_READY && gs.mines_placed)
+        return format("mines placed on a board not yet opened", 0);
+
+    if (gs.dirty_count < 0 || gs.dirty_count > n) return format("dirty_count %ld", gs.dirty_count);
+    if (gs.dirty_count != dirty)
+        return format("dirty_count %ld, dirty cells %ld", gs.dirty_count, dirty);
+    bool seen[MAX_CELLS] = {};
+    for (int32_t k = 0; k < gs.dirty_count; ++k) {
+        const int32_t i = gs.dirty_list[k];
+        if (i < 0 || i >= n) return format("dirty_list[%ld] = %ld", k, i);
+        if (seen[i]) return format("dirty_list holds %ld twice", i);
+        if (!gs.cells[i].dirty) return format("listed cell %ld not dirty", i);
+        seen[i] = true;
+    }
+    return "";
+}
+
+std::string panel_fault() {
+    // A plain compare first: it runs after every step of long sessions.
+    const size_t size =
+        static_cast<size_t>(ivhost::width()) * static_cast<size_t>(ivhost::height());
+    if (std::memcmp(ivhost::image(), ivhost::pushed(), size) == 0) return "";
+    int x = 0;
+    int y = 0;
+    if (!ivhost::first_unpushed(x, y)) return "";
+    return format("pixel (%ld, %ld) drawn but not on the panel", x, y);
+}
+
+}  // namespace quarn_check

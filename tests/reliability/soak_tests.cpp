@@ -1,0 +1,285 @@
+// A long random session through the real app in one process: every
+// difficulty, the options, language switches, rotations, the key test
+// screen, messages, the quit dialog and restarts. The game record and the
+// panel are checked along the way, and memory must stay flat once the first
+// thousand actions have warmed everything up.
+//
+// QUARN_SOAK_ACTIONS sets the number of actions (tools/soak.sh: 1000000).
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "app/actions.h"
+#include "app/event_handler.h"
+#include "app/key_test.h"
+#include "app_check.h"
+#include "game/game_state.h"
+#include "inkview/host.h"
+#include "ui/texts.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARN_SOAK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define QUARN_SOAK_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+constexpr long default_actions = 20000;
+constexpr long warm_up_actions = 1000;
+
+long resident_bytes() {
+    long pages_total = 0;
+    long pages_resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    const int got = std::fscanf(f, "%ld %ld", &pages_total, &pages_resident);
+    std::fclose(f);
+    return got == 2 ? pages_resident * sysconf(_SC_PAGESIZE) : -1;
+}
+
+long heap_in_use() {
+    return static_cast<long>(mallinfo2().uordblks);
+}
+
+struct soak_counts {
+    long actions = 0;
+    long starts = 0;
+    long difficulty_seen[DIFFICULTY_COUNT] = {};
+    long language_switches = 0;
+    long rotations = 0;
+    long key_tests = 0;
+    long wins = 0;
+    long losses = 0;
+};
+
+struct soak_player : ivhost::front_end {
+    std::mt19937 rng;
+    long target;
+    soak_counts counts;
+    std::string fault;
+    long heap_after_warm_up = -1;
+    long rss_after_warm_up = -1;
+
+    soak_player(uint32_t seed, long n) : rng(seed), target(n) {}
+
+    int pick(int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); }
+
+    void tap(int code) {
+        ivhost::send_key(EVT_KEY_PRESS, code);
+        ivhost::send_key(EVT_KEY_RELEASE, code);
+    }
+    void hold(int code, int ms) {
+        ivhost::send_key(EVT_KEY_PRESS, code);
+        ivhost::advance_ms(ms);
+        ivhost::send_key(EVT_KEY_RELEASE, code);
+    }
+
+    void choose_from_menu() {
+        static const int ids[] = {101, 110, 111, 112, 113, 130, 131, 132, 133, 134, 135,
+                                  136, 137, 110, 111, 112, 113, 132, 133, 101, 138};
+        const int id = ids[pick(sizeof ids / sizeof ids[0])];
+        // Quitting ends the session; keep it rare.
+        if (id == 138 && pick(8) != 0) return (void)ivhost::menu_cancel();
+        if (ivhost::menu_choose(id)) {
+            if (id >= 110 && id <= 113) ++counts.difficulty_seen[id - 110];
+            if (id == 132) ++counts.language_switches;
+            if (id == 133) ++counts.rotations;
+            if (id == 135) ++counts.key_tests;
+        }
+    }
+
+    // A player who knows where the mines are: walks to the first closed safe
+    // cell and opens it, so that games are won too, not only lost.
+    void open_a_safe_cell() {
+        const game_state& gs = g_game;
+        if (gs.bar_focus) tap(KEY_CODE_DOWN);
+        int32_t target_cell = -1;
+        for (int32_t i = 0; gs.mines_placed && i < gs.cols * gs.rows; ++i)
+            if (!gs.cells[i].mine && gs.cells[i].state == CELL_CLOSED) {
+                target_cell = i;
+                break;
+            }
+        if (target_cell >= 0) {
+            const int32_t tx = target_cell % gs.cols;
+            const int32_t ty = target_cell / gs.cols;
+            for (int steps = 0; steps < 2 * MAX_COLS && gs.cursor_x != tx; ++steps)
+                tap(gs.cursor_x < tx ? KEY_CODE_RIGHT : KEY_CODE_LEFT);
+            for (int steps = 0; steps < 2 * MAX_ROWS && gs.cursor_y != ty; ++steps)
+                tap(gs.cursor_y < ty ? KEY_CODE_DOWN : KEY_CODE_UP);
+        }
+        tap(KEY_CODE_OK);
+    }
+
+    void one_action() {
+        switch (ivhost::top_overlay()) {
+            case ivhost::overlay_kind::menu:
+                if (pick(10) == 0)
+                    ivhost::menu_cancel();
+                else
+                    choose_from_menu();
+                return;
+            case ivhost::overlay_kind::dialog: {
+                const int r = pick(10);
+                if (r == 0)
+                    ivhost::dialog_press(1);  // quits: a fresh start follows
+                else if (r < 6)
+                    ivhost::dialog_press(2);
+                else
+                    ivhost::dialog_cancel();
+                return;
+            }
+            case ivhost::overlay_kind::message:
+                if (pick(2) == 0)
+                    ivhost::message_dismiss();
+                else
+                    ivhost::advance_ms(1000 + pick(15000));
+                return;
+            case ivhost::overlay_kind::none:
+                break;
+        }
+        if (key_test) {
+            const int r = pick(4);
+            if (r == 0)
+                tap(KEY_CODE_BACK);
+            else if (r == 1)
+                ivhost::send_key(EVT_KEY_REPEAT, KEY_CODE_OK);
+            else
+                tap(r == 2 ? KEY_CODE_OK : pick(256));
+            return;
+        }
+        static const int arrows[] = {KEY_CODE_UP,   KEY_CODE_DOWN, KEY_CODE_LEFT, KEY_CODE_RIGHT,
+                                     KEY_CODE_PREV, KEY_CODE_NEXT, KEY_CODE_PLUS, KEY_CODE_MINUS};
+        const int r = pick(100);
+        if (r < 45) {
+            tap(arrows[pick(8)]);
+        } else if (r < 50) {
+            // Held arrows repeat.
+            const int code = arrows[pick(4)];
+            ivhost::send_key(EVT_KEY_PRESS, code);
+            for (int i = pick(6); i > 0; --i) ivhost::send_key(EVT_KEY_REPEAT, code);
+            ivhost::send_key(EVT_KEY_RELEASE, code);
+        } else if (r < 62) {
+            tap(KEY_CODE_OK);
+        } else if (r < 68) {
+            open_a_safe_cell();
+        } else if (r < 76) {
+            hold(KEY_CODE_OK, 600);  // mark
+        } else if (r < 79) {
+            hold(KEY_CODE_MENU, 600);  // new game
+        } else if (r < 85) {
+            tap(KEY_CODE_MENU);
+        } else if (r < 87) {
+            tap(pick(2) ? KEY_CODE_BACK : KEY_CODE_HOME);
+        } else if (r < 90) {
+            SetOrientation(GetOrientation() == 0 ? 3 : 0);
+            ivhost::send_event(EVT_ORIENTATION);
+            ++counts.rotations;
+        } else if (r < 92) {
+            ivhost::send_event(EVT_SHOW);
+        } else if (r < 96) {
+            ivhost::advance_ms(100 + pick(6000));
+        } else {
+            tap(pick(256));  // keys the map does not know
+        }
+    }
+
+    bool check() {
+        std::string f = quarn_check::game_fault(g_game);
+        // Comparing whole screens is the costly check: not after every action.
+        if (f.empty() && (counts.actions & 63) == 0) f = quarn_check::panel_fault();
+        if (f.empty()) return true;
+        fault = "action " + std::to_string(counts.actions) + ": " + f;
+        return false;
+    }
+
+    void run() override {
+        ++counts.starts;
+        while (counts.actions < target && ivhost::app_running()) {
+            const int32_t phase = g_game.phase;
+            one_action();
+            ++counts.actions;
+            if (g_game.phase != phase) {
+                counts.wins += g_game.phase == PHASE_WON;
+                counts.losses += g_game.phase == PHASE_LOST;
+            }
+            // The stand-in's own logs would grow without bound otherwise.
+            ivhost::clear_update_log();
+            if (!check()) break;
+            if (counts.actions == warm_up_actions) {
+                heap_after_warm_up = heap_in_use();
+                rss_after_warm_up = resident_bytes();
+            }
+        }
+        if (ivhost::app_running()) ivhost::exit_app();
+    }
+};
+
+long soak_actions() {
+    const char* env = std::getenv("QUARN_SOAK_ACTIONS");
+    if (!env || !*env) return default_actions;
+    return std::strtol(env, nullptr, 10);
+}
+
+TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
+    char tmpl[] = "/tmp/quarn-soak-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string root = tmpl;
+
+    const long n = soak_actions();
+    ASSERT_GT(n, warm_up_actions);
+    soak_player player(20261222u, n);
+    key_test = 0;
+    clock_armed = 0;
+
+    ivhost::options opt;
+    opt.root = root;
+    // Quitting ends a session as on the reader; the next one starts on the
+    // same data, in the same process, as often as the player quits.
+    while (player.counts.actions < n && player.fault.empty()) {
+        opt.has_language = player.pick(2) == 0;
+        opt.language = "ru";
+        ivhost::reset(opt);
+        ivhost::set_front_end(&player);
+        InkViewMain(event_handler);
+        ivhost::set_front_end(nullptr);
+    }
+    const long heap_end = heap_in_use();
+    const long rss_end = resident_bytes();
+
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+
+    ASSERT_EQ(player.fault, "");
+    const soak_counts& c = player.counts;
+    std::printf(
+        "soak: %ld actions, %ld starts, difficulties %ld/%ld/%ld/%ld, %ld language switches, "
+        "%ld rotations, %ld key tests, %ld wins, %ld losses\n",
+        c.actions, c.starts, c.difficulty_seen[0], c.difficulty_seen[1], c.difficulty_seen[2],
+        c.difficulty_seen[3], c.language_switches, c.rotations, c.key_tests, c.wins, c.losses);
+    for (int d = 0; d < DIFFICULTY_COUNT; ++d) EXPECT_GT(c.difficulty_seen[d], 0) << d;
+    EXPECT_GT(c.language_switches, 0);
+    EXPECT_GT(c.rotations, 0);
+    EXPECT_GT(c.losses, 0);
+    EXPECT_GT(c.wins, 0);
+
+#ifdef QUARN_SOAK_SANITIZED
+    std::printf("soak: memory not measured under a sanitizer\n");
+#else
+    std::printf("soak: heap in use %ld -> %ld bytes, resident %ld -> %ld bytes\n",
+                player.heap_after_warm_up, heap_end, player.rss_after_warm_up, rss_end);
+    // The system allocates nothing; the stand-in keeps no history once its
+    // logs are cleared. A few kilobytes of slack for the C library.
+    EXPECT_LE(heap_end - player.heap_after_warm_up, 16 * 1024);
+    EXPECT_LE(rss_end - player.rss_after_warm_up, 512 * 1024);
+#endif
+}
+
+}  // namespace
