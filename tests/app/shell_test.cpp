@@ -278,6 +278,15 @@ TEST_F(Shell, ExitClosesFontsAndClearsTimers) {
     EXPECT_EQ(get_layout()->hint_font.handle, nullptr);
 }
 
+TEST_F(Shell, OnlyTheFirstDialogButtonQuits) {
+    for (int button : {0, 2, 3, -1}) quit_dialog_handler(button);
+    EXPECT_TRUE(rec_.seen.empty());
+    EXPECT_TRUE(ivhost::app_running());
+    quit_dialog_handler(1);
+    EXPECT_EQ(rec_.seen.front(), "close");
+    EXPECT_FALSE(ivhost::app_running());
+}
+
 TEST_F(Shell, ActionsOutsideTheRangeDoNothing) {
     for (int32_t a : {0, -1, 10, 100}) do_action(a);
     EXPECT_TRUE(rec_.seen.empty());
