@@ -4,7 +4,7 @@ header only when the clock is shown."""
 import os
 import unittest
 
-from quarn_e2e import Script, SimCase
+from quarn_e2e import Script, SimCase, write_settings
 
 TICK = {"event": "timer", "op": "set", "name": "quarn_tick", "ms": 5000}
 
@@ -52,6 +52,19 @@ class PlayClock(SimCase):
         h = r.state["layout"]["header_h"]
         self.assertEqual(seg[1], [TICK] * 3)
         self.assertEqual(seg[3], [header(h), TICK])
+
+    def test_any_non_zero_option_keeps_the_shown_clock_current(self):
+        # The header shows the clock for any non-zero option, so the tick must
+        # repaint it too, or the time shown would stand still.
+        write_settings(self.root, {"timer": 5})
+        s = Script().start()
+        s.open(4, 4)
+        s.add("state", "wait 5000", "state", "tap menu", "menu 131", "state")
+        r = self.sim(s)
+        h = r.state["layout"]["header_h"]
+        self.assertEqual(r.states[0]["timer"], 5)
+        self.assertEqual(r.segments()[1], [header(h), TICK])
+        self.assertEqual(r.state["timer"], 0)
 
     def test_stops_at_the_end_of_the_game(self):
         for end in ("won", "lost", "new game"):
