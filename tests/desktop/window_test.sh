@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# quarn in a real window on a virtual X display: keys typed with xdotool,
+# the panel looked at through quarn's own F12 screenshots, the window's
+# pixels read back from the X server, and the settings file after quitting.
+# The panel must equal quarn-sim's for the same keys.
+#
+#   window_test.sh QUARN DESKTOP_PROBE QUARN_SIM
+set -u
+quarn=$(realpath "$1")
+probe=$(realpath "$2")
+sim=$(realpath "$3")
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIP: Xvfb is not installed (Debian package xvfb); no window to test"
+    exit 77
+fi
+if ! command -v xdotool >/dev/null 2>&1; then
+    echo "FAIL: xdotool is not installed (Debian package xdotool)"
+    exit 1
+fi
+
+tmp=$(mktemp -d)
+xvfb_pid=
+quarn_pid=
+cleanup() {
+    [ -n "$quarn_pid" ] && kill "$quarn_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+die() {
+    echo "FAIL: $*"
+    if [ -n "${run:-}" ]; then
+        echo "--- quarn's output"; tail -n 40 "$run/out.log"
+        echo "--- quarn's errors"; tail -n 20 "$run/err.log"
+    fi
+    exit 1
+}
+
+# A display of its own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log"; die "Xvfb did not start"; }
+export DISPLAY=":$(head -n 1 "$tmp/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+echo "display $DISPLAY"
+
+x() { timeout 10 xdotool "$@"; }
+
+# start NAME OPTIONS...: quarn with a fresh root in $tmp/NAME, tracing.
+start() {
+    run=$tmp/$1
+    shift
+    mkdir -p "$run"
+    [ ! -e "$run/root" ] || die "root is not fresh"
+    (cd "$run" && exec "$quarn" --root "$run/root" --lang en --scale 1 --trace "$@" \
+        >"$run/out.log" 2>"$run/err.log") &
+    quarn_pid=$!
+    wid=
+    for _ in $(seq 100); do
+        wid=$(xdotool search --onlyvisible --pid "$quarn_pid" 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && break
+        kill -0 "$quarn_pid" 2>/dev/null || die "quarn ended before its window showed"
+        sleep 0.1
+    done
+    [ -n "$wid" ] || die "no window within 10 s"
+    x windowfocus --sync "$wid" || die "cannot focus the window"
+    shots=0
+}
+
+# shot NAME: F12, then wait for quarn to report the PNG; copies it to $run/NAME.png.
+shot() {
+    local want=$((shots + 1)) n path
+    x key F12 || die "xdotool key F12"
+    for _ in $(seq 100); do
+        n=$(grep -c '^quarn: screenshot ' "$run/out.log")
+        [ "$n" -ge "$want" ] && break
+        sleep 0.1
+    done
+    [ "$n" -ge "$want" ] || die "no screenshot within 10 s"
+    shots=$want
+    path=$(grep '^quarn: screenshot ' "$run/out.log" | sed -n "${want}p" | cut -d' ' -f3-)
+    [ -f "$path" ] || die "screenshot $path is not there"
+    case "$path" in "$run"/*) ;; *) fail "screenshot $path is not in the current folder" ;; esac
+    cp "$path" "$run/$1.png"
+}
+
+# changed A B RECTS...: how many pixels differ, and how many outside RECTS.
+changed() { "$probe" diff "$run/$1.png" "$run/$2.png" "${@:3}"; }
+
+# expect_change A B RECTS...: something changed from A to B, only inside RECTS.
+expect_change() {
+    local r
+    r=$(changed "$@") || { fail "$1 -> $2: $r"; return; }
+    set -- $r
+    [ "$2" -gt 0 ] || fail "nothing changed on the panel ($r)"
+    [ "$4" -eq 0 ] || fail "the panel changed outside where it should ($r)"
+}
+
+# same A REF: the window's panel equals quarn-sim's.
+same() {
+    local r
+    r=$("$probe" diff "$run/$1.png" "$2")
+    [ "${r%% *}" = changed ] && [ "$(echo "$r" | cut -d' ' -f2)" = 0 ] ||
+        fail "$1 differs from quarn-sim's panel for the same keys ($r)"
+}
+
+# window_shows A: the window's own pixels are the panel (after any flash).
+window_shows() {
+    local r
+    for _ in $(seq 30); do
+        r=$("$probe" window "$wid" "$run/$1.png") && return
+        sleep 0.1
+    done
+    fail "the window does not show the panel $1: $r"
+}
+
+# quits: quarn ends by itself with status 0 and leaves the settings file.
+quits() {
+    local rc=
+    for _ in $(seq 150); do
+        kill -0 "$quarn_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$quarn_pid" 2>/dev/null && die "quarn still runs 15 s after $1"
+    wait "$quarn_pid"
+    rc=$?
+    quarn_pid=
+    [ "$rc" -eq 0 ] || fail "quarn exited with $rc after $1"
+    grep -q '^difficulty=' "$run/root/system/config/quarn.cfg" 2>/dev/null ||
+        fail "no settings file root/system/config/quarn.cfg after $1"
+}
+
+at_of() { sed 's/.*"at":\([0-9]*\).*/\1/'; }
+
+# ---- reference panels from quarn-sim: no mine is placed before the first
+# opening, so these are the same whatever the mines will be.
+mkdir -p "$tmp/sim"
+printf '%s\n' 'language en' start "png $tmp/sim/0.png" 'tap right' "png $tmp/sim/1.png" \
+    'hold ok 800' "png $tmp/sim/2.png" state |
+    "$sim" --root "$tmp/sim/root" --screen 600x800 - >"$tmp/sim/out.log" ||
+    die "quarn-sim failed: $(cat "$tmp/sim/out.log")"
+state=$(grep '"event":"state"' "$tmp/sim/out.log")
+num() { echo "$state" | grep -o "\"$1\":[0-9]*" | head -n 1 | cut -d: -f2; }
+cell=$(num cell_size)
+bx=$(num board_x)
+by=$(num board_y)
+bw=$(num board_w)
+bh=$(num board_h)
+hh=$(num header_h)
+cx=$(echo "$state" | sed 's/.*"cursor":\[\([0-9]*\),\([0-9]*\)\].*/\1/')
+cy=$(echo "$state" | sed 's/.*"cursor":\[\([0-9]*\),\([0-9]*\)\].*/\2/')
+[ -n "$cell" ] && [ -n "$cx" ] || die "no layout in quarn-sim's state: $state"
+cell_rect() { echo "$((bx + $1 * cell)) $((by + $2 * cell)) $cell $cell"; }
+header="0 0 600 $hh"
+board="$bx $by $bw $bh"
+
+# ---- a game: move, flag with a long press, open, menu -> quit ------------
+start play
+shot start
+same start "$tmp/sim/0.png"
+window_shows start
+
+x key Right
+shot moved
+# The cursor left one cell for the next: those two cells and nothing else.
+expect_change start moved $(cell_rect $((cx - 1)) "$cy") $(cell_rect "$cx" "$cy")
+same moved "$tmp/sim/1.png"
+
+x keydown Return
+sleep 0.8
+x keyup Return
+shot flagged
+# The flag on the cursor cell and the mine counter in the header.
+expect_change moved flagged $(cell_rect "$cx" "$cy") $header
+same flagged "$tmp/sim/2.png"
+window_shows flagged
+
+# The hold went as on a reader: the 550 ms timer flagged before the first
+# repeat, which came 600 ms after the press, then one every 150 ms.
+hold=$(awk '/"op":"press","code":10,/ {on = 1} on {print} on && /"op":"release","code":10,/ {exit}' \
+    "$run/out.log")
+pressed=$(echo "$hold" | grep '"op":"press"' | at_of)
+repeats=$(echo "$hold" | grep '"op":"repeat"' | at_of | tr '\n' ' ')
+[ -n "$pressed" ] || die "no press of OK in the trace"
+echo "$hold" | grep -q "\"event\":\"update\".*\"at\":$((pressed + 550))}" ||
+    fail "the long press did not flag at 550 ms: $(echo "$hold" | tr '\n' ' ')"
+set -- $repeats
+[ $# -ge 1 ] || fail "a key held 800 ms gave no repeat"
+[ "${1:-}" = "$((pressed + 600))" ] || fail "first repeat at ${1:-none}, pressed at $pressed"
+prev=${1:-0}
+shift
+for r in "$@"; do
+    [ "$r" = "$((prev + 150))" ] || fail "repeats not 150 ms apart: $repeats"
+    prev=$r
+done
+
+x key Right Return
+shot opened
+expect_change flagged opened $board $header
+window_shows opened
+# A first opening that clears the board announces the win; close that first.
+if grep -q '"event":"message"' "$run/out.log"; then x key Escape; fi
+
+x key m
+for _ in $(seq 50); do
+    grep -q '"event":"menu"' "$run/out.log" && break
+    sleep 0.1
+done
+grep -q '"event":"menu"' "$run/out.log" || die "Menu did not open the menu"
+shot menu
+r=$(changed opened menu)
+[ "$(echo "$r" | cut -d' ' -f2)" -gt 0 ] || fail "the menu is not on the panel"
+window_shows menu
+# Down to "Quit game", the last of the menu's ten commands after "New game".
+x key --delay 20 Down Down Down Down Down Down Down Down Down Down Return
+quits "menu -> Quit game"
+grep -q '"event":"close"' "$run/out.log" || fail "no close event in the trace"
+
+# ---- turning the reader, then Back on a fresh board quits ----------------
+start turn
+shot portrait
+x key Right
+shot right
+expect_change portrait right $(cell_rect $((cx - 1)) "$cy") $(cell_rect "$cx" "$cy")
+x key F5
+shot landscape
+[ "$("$probe" size "$run/landscape.png")" = "800 600" ] ||
+    fail "F5 did not turn the panel to 800x600: $("$probe" size "$run/landscape.png")"
+x getwindowgeometry "$wid" | grep -q 'Geometry: 800x600' ||
+    fail "the window did not turn: $(x getwindowgeometry "$wid")"
+window_shows landscape
+x key F5
+shot portrait2
+[ "$("$probe" size "$run/portrait2.png")" = "600 800" ] || fail "F5 did not turn back"
+window_shows portrait2
+x key Escape
+quits "Back on a fresh board"
+
+# ---- closing the window saves the settings too; a named screen ------------
+start close --screen medium --no-flash
+shot medium
+[ "$("$probe" size "$run/medium.png")" = "758 1024" ] ||
+    fail "--screen medium is not 758x1024: $("$probe" size "$run/medium.png")"
+window_shows medium
+"$probe" close "$wid" || fail "cannot ask the window to close"
+quits "closing the window"
+
+[ "$failed" -eq 0 ] && echo "desktop window: all checks passed"
+exit "$failed"
