@@ -3,6 +3,7 @@
 // lays out as usual, but no text is drawn.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -54,12 +55,6 @@ std::map<const inkview_font*, open_font>& app_fonts() {
     return m;
 }
 
-// The stand-in's own fonts for overlays, by size and weight; kept for good.
-std::map<std::pair<int, bool>, open_font>& own_fonts() {
-    static std::map<std::pair<int, bool>, open_font> m;
-    return m;
-}
-
 struct {
     inkview_font* font = nullptr;
     uint8_t grey = 0;
@@ -70,6 +65,14 @@ std::vector<const char*> families_ptrs;
 
 font_data* data_of(inkview_font* f) {
     return f ? static_cast<font_data*>(f->impl) : nullptr;
+}
+
+#ifdef QUARN_HOST_FONTS
+
+// The stand-in's own fonts for overlays, by size and weight; kept for good.
+std::map<std::pair<int, bool>, open_font>& own_fonts() {
+    static std::map<std::pair<int, bool>, open_font> m;
+    return m;
 }
 
 std::string lower(std::string s) {
@@ -121,8 +124,6 @@ bool is_generic(const std::string& squeezed) {
            squeezed == "monospace" || squeezed == "mono";
 }
 
-#ifdef QUARN_HOST_FONTS
-
 FT_Library ft() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
@@ -133,7 +134,12 @@ FT_Library ft() {
 }
 
 bool fc_ready() {
-    static bool ok = FcInit();
+    // fontconfig's own caches are freed at exit, so leak checkers stay quiet.
+    static bool ok = [] {
+        const bool r = FcInit();
+        if (r) atexit(FcFini);
+        return r;
+    }();
     return ok;
 }
 

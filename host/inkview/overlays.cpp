@@ -267,7 +267,7 @@ struct menu_box : overlay {
             if (k > 0) {
                 const menu_level& parent = levels[k - 1];
                 const int ps = std::max(parent.sel, 0);
-                by = parent.box.y + (ps < parent.count ? parent.row_y[ps] : 0);
+                by = parent.box.y + (ps < parent.count ? parent.row_y[ps] : 0) - p / 2;
                 bx = parent.box.x + parent.box.w - p;
                 if (bx + w > W) bx = parent.box.x - w + p;
             }

@@ -254,6 +254,7 @@ TEST_F(Sim, CheckPanelCatchesDrawingThatNeverReachedThePanel) {
     EXPECT_EQ(run("start\ntap left\n").status, 0);  // unchecked without the option
 }
 
+#ifndef QUARN_NO_PNG
 TEST_F(Sim, PngWritesThePanel) {
     const fs::path png = dir / "shot.png";
     const result r = run("start\ntap ok\npng " + png.string() + "\n");
@@ -262,6 +263,7 @@ TEST_F(Sim, PngWritesThePanel) {
     ASSERT_GT(data.size(), 8u);
     EXPECT_EQ(data.substr(1, 3), "PNG");
 }
+#endif
 
 TEST_F(Sim, KeysByNumberReachTheApp) {
     const result r = run("start\npress 10\nrelease 0x0A\nrepeat 0x0a\nstate\n");
