@@ -130,8 +130,15 @@ inkview_config& global_config() {
     return g;
 }
 
+save_fault injected_save_fault = save_fault::none;
+
 }  // namespace
 }  // namespace detail
+
+void set_save_fault(save_fault f) {
+    detail::injected_save_fault = f;
+}
+
 }  // namespace ivhost
 
 using namespace ivhost::detail;
@@ -185,10 +192,15 @@ int SaveConfig(inkview_config* cfg) {
     std::string data;
     for (auto& e : cfg->entries) data += e.first + "=" + e.second + "\n";
     std::string tmp = cfg->path + ".XXXXXX";
+    if (injected_save_fault == ivhost::save_fault::read_only) {
+        errno = EROFS;
+        return 0;
+    }
     const int fd = mkstemp(&tmp[0]);
     if (fd < 0) return 0;
     bool ok = fchmod(fd, 0644) == 0 && write_all(fd, data) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
+    if (ok && injected_save_fault == ivhost::save_fault::crash) _exit(ivhost::save_crash_exit_code);
     if (ok) ok = rename(tmp.c_str(), cfg->path.c_str()) == 0;
     if (!ok) {
         unlink(tmp.c_str());

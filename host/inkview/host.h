@@ -159,4 +159,20 @@ std::vector<std::string> installed_families();
 void set_refused_font_names(const std::vector<std::string>& names);
 void set_forced_line_height(int h);
 
+// ---- disk faults, for tests of the settings file --------------------------
+
+// What every following SaveConfig meets until it is set back to none.
+// reset() leaves it as it is, so a test can set it before InkViewMain.
+enum class save_fault {
+    none,
+    // The folder takes no new file, as on a read-only mount (EROFS): the
+    // save fails before anything is written.
+    read_only,
+    // The process dies (_exit with save_crash_exit_code) once the new file
+    // is written and flushed, before it replaces the old one.
+    crash,
+};
+constexpr int save_crash_exit_code = 86;
+void set_save_fault(save_fault f);
+
 }  // namespace ivhost

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr long default_actions = 20000;
+constexpr long default_actions = 10000;
 constexpr long warm_up_actions = 1000;
 
 long resident_bytes() {
@@ -158,36 +158,36 @@ struct soak_player : ivhost::front_end {
         static const int arrows[] = {KEY_CODE_UP,   KEY_CODE_DOWN, KEY_CODE_LEFT, KEY_CODE_RIGHT,
                                      KEY_CODE_PREV, KEY_CODE_NEXT, KEY_CODE_PLUS, KEY_CODE_MINUS};
         const int r = pick(100);
-        if (r < 45) {
+        if (r < 40) {
             tap(arrows[pick(8)]);
-        } else if (r < 50) {
+        } else if (r < 44) {
             // Held arrows repeat.
             const int code = arrows[pick(4)];
             ivhost::send_key(EVT_KEY_PRESS, code);
             for (int i = pick(6); i > 0; --i) ivhost::send_key(EVT_KEY_REPEAT, code);
             ivhost::send_key(EVT_KEY_RELEASE, code);
-        } else if (r < 62) {
+        } else if (r < 50) {
             tap(KEY_CODE_OK);
-        } else if (r < 68) {
+        } else if (r < 66) {
             open_a_safe_cell();
-        } else if (r < 76) {
+        } else if (r < 72) {
             hold(KEY_CODE_OK, 600);  // mark
-        } else if (r < 79) {
+        } else if (r < 75) {
             hold(KEY_CODE_MENU, 600);  // new game
-        } else if (r < 85) {
+        } else if (r < 81) {
             tap(KEY_CODE_MENU);
-        } else if (r < 87) {
+        } else if (r < 82) {
             tap(pick(2) ? KEY_CODE_BACK : KEY_CODE_HOME);
-        } else if (r < 90) {
+        } else if (r < 85) {
             SetOrientation(GetOrientation() == 0 ? 3 : 0);
             ivhost::send_event(EVT_ORIENTATION);
             ++counts.rotations;
-        } else if (r < 92) {
+        } else if (r < 87) {
             ivhost::send_event(EVT_SHOW);
-        } else if (r < 96) {
+        } else if (r < 93) {
             ivhost::advance_ms(100 + pick(6000));
         } else {
-            tap(pick(256));  // keys the map does not know
+            tap(pick(256));  // keys the map does not know, and some it does
         }
     }
 

@@ -1,0 +1,303 @@
+// The settings file when the disk misbehaves: a full disk, a read-only
+// folder, a file where the folder should be, a folder where the file should
+// be, and a crash between writing the new file and putting it in place.
+// Each time the old file must stay whole, the game must go on, and the next
+// save must succeed once the fault is gone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+
+#include "app/actions.h"
+#include "app/event_handler.h"
+#include "app/key_test.h"
+#include "app_check.h"
+#include "game/game_state.h"
+#include "inkview/host.h"
+#include "ui/main_menu.h"
+#include "ui/settings.h"
+#include "ui/texts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What an earlier session left: Expert, "?" marks off, Russian, some records.
+const char old_file[] =
+    "difficulty=2\nquestion=0\ntimer=1\nlanguage=0\n"
+    "best0=41\nplayed0=12\nwon0=7\nbest1=0\nplayed1=3\nwon1=0\n"
+    "best2=0\nplayed2=0\nwon2=0\nbest3=0\nplayed3=0\nwon3=0\n";
+
+std::string read_bytes(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Runs the app once: start, the script, then the exit event if the app is
+// still running.
+struct scripted : ivhost::front_end {
+    std::function<void()> script;
+    void run() override {
+        script();
+        if (ivhost::app_running()) ivhost::exit_app();
+    }
+};
+
+void tap(int code) {
+    ivhost::send_key(EVT_KEY_PRESS, code);
+    ivhost::send_key(EVT_KEY_RELEASE, code);
+}
+
+// Switching the language is the one save during a game.
+void switch_language() {
+    tap(KEY_CODE_MENU);
+    ASSERT_EQ(ivhost::top_overlay(), ivhost::overlay_kind::menu);
+    ASSERT_TRUE(ivhost::menu_choose(MENU_LANGUAGE));
+}
+
+// Opens a cell and moves the cursor: the game is under way.
+void play_a_little() {
+    tap(KEY_CODE_OK);
+    tap(KEY_CODE_LEFT);
+    tap(KEY_CODE_UP);
+}
+
+class SettingsFault : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/quarn-faults-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        dir = root / "system" / "config";
+        file = dir / "quarn.cfg";
+        key_test = 0;
+        clock_armed = 0;
+    }
+    void TearDown() override {
+        ivhost::set_save_fault(ivhost::save_fault::none);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    void run_app(std::function<void()> script) {
+        ivhost::options opt;
+        opt.root = root.string();
+        ivhost::reset(opt);
+        scripted fe;
+        fe.script = std::move(script);
+        ivhost::set_front_end(&fe);
+        InkViewMain(event_handler);
+        ivhost::set_front_end(nullptr);
+        key_test = 0;
+        clock_armed = 0;
+    }
+
+    void write_old_file() {
+        fs::create_directories(dir);
+        std::ofstream(file, std::ios::binary) << old_file;
+    }
+
+    // The values the file holds, read back through the stand-in.
+    std::string file_values() {
+        std::string out;
+        run_outside_app([&] {
+            inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
+            if (!cfg) return;
+            const char* keys[] = {"difficulty", "question", "timer", "language",
+                                  "best0",      "played0",  "won0",  "played1"};
+            for (const char* k : keys)
+                out += std::string(k) + "=" + std::to_string(ReadInt(cfg, k, -99)) + " ";
+            CloseConfig(cfg);
+        });
+        return out;
+    }
+    void run_outside_app(const std::function<void()>& f) {
+        ivhost::options opt;
+        opt.root = root.string();
+        ivhost::reset(opt);
+        f();
+    }
+
+    // The game and its panel are consistent and the cursor still answers.
+    void expect_game_goes_on() {
+        EXPECT_TRUE(ivhost::app_running());
+        EXPECT_EQ(quarn_check::game_fault(g_game), "");
+        EXPECT_EQ(quarn_check::panel_fault(), "");
+        const int32_t x = g_game.cursor_x;
+        tap(x > 0 ? KEY_CODE_LEFT : KEY_CODE_RIGHT);
+        EXPECT_NE(g_game.cursor_x, x);
+        EXPECT_EQ(ivhost::top_overlay(), ivhost::overlay_kind::none);
+    }
+
+    fs::path root, dir, file;
+};
+
+// Fills the file system as far as this process is concerned: writes to
+// regular files past `bytes` fail (EFBIG) instead of raising SIGXFSZ.
+class file_size_limit {
+  public:
+    explicit file_size_limit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = saved_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    rlimit saved_{};
+    sighandler_t old_handler_;
+};
+
+// A fault that lets the old file exist: it must come out of every failed
+// save byte for byte.
+struct old_file_fault {
+    const char* name;
+    std::function<std::function<void()>(SettingsFault*)> install;  // gives the remover
+};
+
+TEST_F(SettingsFault, OldFileSurvivesFailedSavesAndNextSaveSucceeds) {
+    std::unique_ptr<file_size_limit> limit;
+    const old_file_fault faults[] = {
+        {"disk full, nothing written",
+         [&](SettingsFault*) {
+             limit = std::make_unique<file_size_limit>(0);
+             return std::function<void()>([&] { limit.reset(); });
+         }},
+        {"disk full, part written",
+         [&](SettingsFault*) {
+             limit = std::make_unique<file_size_limit>(20);
+             return std::function<void()>([&] { limit.reset(); });
+         }},
+        {"read-only folder",
+         [](SettingsFault*) {
+             ivhost::set_save_fault(ivhost::save_fault::read_only);
+             return std::function<void()>([] { ivhost::set_save_fault(ivhost::save_fault::none); });
+         }},
+    };
+    for (const old_file_fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        fs::remove_all(dir);
+        write_old_file();
+
+        std::function<void()> remove_fault;
+        run_app([&] {
+            EXPECT_EQ(g_game.difficulty, 2);
+            EXPECT_EQ(get_language(), LANG_RUSSIAN);
+            play_a_little();
+            remove_fault = f.install(this);
+            switch_language();
+            EXPECT_EQ(get_language(), LANG_ENGLISH);
+            EXPECT_EQ(read_bytes(file), old_file);
+            expect_game_goes_on();
+            // The exit event saves again, into the same fault.
+        });
+        EXPECT_EQ(read_bytes(file), old_file);
+        remove_fault();
+        // No half-written file left behind beside it.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+        // The next session still sees the old values and saves fine.
+        run_app([&] {
+            EXPECT_EQ(g_game.difficulty, 2);
+            EXPECT_EQ(get_language(), LANG_RUSSIAN);
+            EXPECT_EQ(g_game.best[0], 41);
+            switch_language();
+        });
+        EXPECT_EQ(file_values(),
+                  "difficulty=2 question=0 timer=1 language=1 best0=41 played0=12 won0=7 "
+                  "played1=3 ");
+    }
+}
+
+// Faults where no old file can be there: a file where the folder should be,
+// a folder where the file should be.
+TEST_F(SettingsFault, PathBlockedSaveFailsQuietlyUntilCleared) {
+    struct blocked {
+        const char* name;
+        fs::path block;  // what stands in the way
+        bool as_folder;
+    };
+    const blocked cases[] = {
+        {"the file's path is a folder", file, true},
+        {"the folder's path is a file", dir, false},
+    };
+    for (const blocked& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "system");
+        if (c.as_folder) {
+            fs::create_directories(c.block / "inside");
+        } else {
+            fs::create_directories(c.block.parent_path());
+            std::ofstream(c.block) << "not a folder\n";
+        }
+
+        run_app([&] {
+            // Loads as on a first start.
+            EXPECT_EQ(g_game.difficulty, 0);
+            EXPECT_EQ(g_game.question, 1);
+            play_a_little();
+            switch_language();
+            expect_game_goes_on();
+        });
+        // What stood in the way is left as it was.
+        if (c.as_folder) {
+            EXPECT_TRUE(fs::is_directory(c.block / "inside"));
+        } else {
+            EXPECT_EQ(read_bytes(c.block), "not a folder\n");
+        }
+
+        fs::remove_all(c.block);
+        int32_t language = -1;
+        run_app([&] {
+            g_game.best[0] = 55;
+            language = get_language();
+        });
+        ASSERT_TRUE(fs::is_regular_file(file));
+        EXPECT_EQ(file_values(),
+                  "difficulty=0 question=1 timer=1 language=" + std::to_string(language) +
+                      " best0=55 played0=0 won0=0 played1=0 ");
+    }
+}
+
+// The process dies after the new file is written and before it replaces the
+// old one: a real exit of a child process, at that very moment.
+TEST_F(SettingsFault, CrashBeforeRenameKeepsOldFile) {
+    // The child is a plain fork, so it writes into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    write_old_file();
+    EXPECT_EXIT(
+        {
+            run_app([] {
+                play_a_little();
+                ivhost::set_save_fault(ivhost::save_fault::crash);
+                switch_language();
+            });
+            std::exit(0);  // the save did not crash: wrong
+        },
+        ::testing::ExitedWithCode(ivhost::save_crash_exit_code), "");
+    EXPECT_EQ(read_bytes(file), old_file);
+
+    run_app([&] {
+        EXPECT_EQ(g_game.difficulty, 2);
+        EXPECT_EQ(get_language(), LANG_RUSSIAN);
+        play_a_little();
+        expect_game_goes_on();
+    });
+    EXPECT_EQ(file_values(),
+              "difficulty=2 question=0 timer=1 language=0 best0=41 played0=12 won0=7 played1=3 ");
+}
+
+}  // namespace
