@@ -246,8 +246,8 @@ TEST_F(redraw, cursor_steps) {
         {"right", 3, 4, 4, 4, 0, {call("PartialUpdateBW", {bx + 3 * c, by + 4 * c, 2 * c, c})}},
         {"left", 4, 4, 3, 4, 0, {call("PartialUpdateBW", {bx + 3 * c, by + 4 * c, 2 * c, c})}},
         {"up", 2, 5, 2, 4, 0, {call("PartialUpdateBW", {bx + 2 * c, by + 4 * c, c, 2 * c})}},
-        // A wrap to the other end of a row is still one box.
-        {"wrap", 8, 0, 0, 0, 0, {call("PartialUpdateBW", {bx, by, 9 * c, c})}},
+        // Cells far apart on one row still share one box.
+        {"far along a row", 8, 0, 0, 0, 0, {call("PartialUpdateBW", {bx, by, 9 * c, c})}},
         {"diagonal",
          1,
          1,
