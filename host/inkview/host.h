@@ -32,7 +32,8 @@ struct options {
 };
 
 // Resets every piece of stand-in state (screen, panel, timers, overlays,
-// logs, fonts kept open) and applies the options.
+// logs, fonts kept open, orientation 0, clock 0 ms) and applies the
+// options. The observer and the front end stay set.
 void reset(const options& opt);
 const options& current_options();
 
@@ -58,10 +59,12 @@ void exit_app();
 // ---- input ---------------------------------------------------------------
 
 // A key event (25, 26, 28). Goes to the top overlay if one is up (and the
-// key that closed a message box is swallowed until its release), else to
-// the app. Returns the handler's result (1 when an overlay took it).
+// key that closed an overlay, its repeats and its release are swallowed),
+// else to the app. Returns the handler's result (1 when an overlay took
+// it, 0 when no app runs).
 int send_key(int type, int code);
-// Any other event straight to the app handler (23, 32, ...).
+// Any other event straight to the app handler (23, 32, ...); 22 is the
+// same as exit_app().
 int send_event(int type, int par1 = 0, int par2 = 0);
 
 // ---- time ------------------------------------------------------------------
