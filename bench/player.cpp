@@ -1,0 +1,281 @@
+#include "player.h"
+
+#include <cstdlib>
+
+#include "app/actions.h"
+#include "app/event_handler.h"
+#include "app/key_test.h"
+#include "app/keys.h"
+#include "game/game_state.h"
+#include "ui/main_menu.h"
+#include "ui/texts.h"
+
+namespace quarn_bench {
+
+int mode_index(ivhost::update_mode m) {
+    switch (m) {
+        case ivhost::update_mode::partial:
+            return 0;
+        case ivhost::update_mode::bw:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+void session::start(int width, int height, int64_t clock_start, event_handler_proc handler) {
+    ivhost::options o;
+    o.width = width;
+    o.height = height;
+    o.clock_start = clock_start;
+    // No root: nothing is read or written, so every run starts alike.
+    ivhost::reset(o);
+    ivhost::set_front_end(nullptr);
+    ivhost::set_observer(this);
+    // What a fresh load of the program would have zeroed.
+    key_test = 0;
+    clock_armed = 0;
+    set_language(LANG_ENGLISH);
+    seen.clear();
+    InkViewMain(handler ? handler : event_handler);
+}
+
+void session::stop() {
+    ivhost::exit_app();
+    ivhost::set_observer(nullptr);
+}
+
+void session::on_update(const ivhost::update_record& u) {
+    const int i = mode_index(u.mode);
+    seen.updates[i] += 1;
+    seen.pixels[i] += int64_t(u.w) * u.h;
+}
+
+// ---- player ----------------------------------------------------------------
+
+uint32_t player::next_random() {
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return rng_;
+}
+
+void player::after_input() {
+    ivhost::advance_ms(think_ms_);
+    // End-of-game messages and statistics are read, then closed.
+    while (ivhost::top_overlay() == ivhost::overlay_kind::message) {
+        ivhost::message_dismiss();
+        stats.overlay_inputs += 1;
+    }
+}
+
+bool player::tap(int code) {
+    if (ivhost::top_overlay() != ivhost::overlay_kind::none) return false;
+    ivhost::send_key(EVT_KEY_PRESS, code);
+    ivhost::send_key(EVT_KEY_RELEASE, code);
+    stats.actions += 1;
+    after_input();
+    return true;
+}
+
+void player::hold(int code, int ms) {
+    if (ivhost::top_overlay() != ivhost::overlay_kind::none) return;
+    ivhost::send_key(EVT_KEY_PRESS, code);
+    ivhost::advance_ms(ms);
+    ivhost::send_key(EVT_KEY_RELEASE, code);
+    stats.actions += 1;
+    after_input();
+}
+
+void player::menu(int id) {
+    tap(KEY_CODE_MENU);
+    if (ivhost::top_overlay() != ivhost::overlay_kind::menu) return;
+    if (id == 0) {
+        ivhost::menu_cancel();
+        stats.overlay_inputs += 1;
+        return;
+    }
+    if (!ivhost::menu_choose(id)) {
+        ivhost::menu_cancel();
+        stats.overlay_inputs += 1;
+        return;
+    }
+    stats.actions += 1;
+    after_input();
+}
+
+void player::choose_difficulty(int32_t d) {
+    menu(MENU_DIFFICULTY + d);
+}
+
+void player::move_to(int32_t x, int32_t y) {
+    const game_state& g = g_game;
+    // An overlay in the way ends the walk rather than looping on it.
+    if (g.bar_focus && !tap(KEY_CODE_DOWN)) return;
+    while (g.cursor_x < x && tap(KEY_CODE_RIGHT)) {
+    }
+    while (g.cursor_x > x && tap(KEY_CODE_LEFT)) {
+    }
+    while (g.cursor_y < y && tap(KEY_CODE_DOWN)) {
+    }
+    while (g.cursor_y > y && tap(KEY_CODE_UP)) {
+    }
+}
+
+namespace {
+
+enum class move_kind { none, open, chord, flag };
+
+struct move {
+    move_kind kind = move_kind::none;
+    int32_t x = 0, y = 0;
+};
+
+bool closed(const board_cell& c) {
+    return c.state == CELL_CLOSED || c.state == CELL_QUESTION;
+}
+
+// The nearest sure move: a number whose flags are complete (chord) or whose
+// closed neighbours must all be mines (flag one).
+move sure_move(const game_state& g) {
+    move best;
+    int32_t best_d = 1 << 30;
+    for (int32_t y = 0; y < g.rows; ++y) {
+        for (int32_t x = 0; x < g.cols; ++x) {
+            const board_cell& c = g.cells[y * g.cols + x];
+            if (c.state != CELL_OPEN || c.adjacent == 0 || c.mine) continue;
+            int32_t flags = 0, shut = 0, fx = -1, fy = -1;
+            for (int32_t dy = -1; dy <= 1; ++dy) {
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    const int32_t nx = x + dx, ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= g.cols || ny >= g.rows)
+                        continue;
+                    const board_cell& n = g.cells[ny * g.cols + nx];
+                    if (n.state == CELL_FLAG) flags += 1;
+                    if (closed(n)) {
+                        shut += 1;
+                        if (fx < 0) fx = nx, fy = ny;
+                    }
+                }
+            }
+            if (shut == 0) continue;
+            move m;
+            if (flags == c.adjacent) {
+                m = {move_kind::chord, x, y};
+            } else if (flags + shut == c.adjacent) {
+                m = {move_kind::flag, fx, fy};
+            } else {
+                continue;
+            }
+            const int32_t d = std::abs(m.x - g.cursor_x) + std::abs(m.y - g.cursor_y);
+            if (d < best_d) {
+                best = m;
+                best_d = d;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void player::extra(int64_t game_index) {
+    // A different use of the menu, the bar or the quit dialog per game.
+    switch (game_index % 6) {
+        case 0:
+            menu(MENU_CLOCK);
+            break;
+        case 1:
+            menu(MENU_STATISTICS);
+            break;
+        case 2:
+            tap(KEY_CODE_BACK);
+            if (ivhost::top_overlay() == ivhost::overlay_kind::dialog) {
+                ivhost::dialog_cancel();
+                stats.overlay_inputs += 1;
+            }
+            break;
+        case 3:
+            menu(MENU_CLOSE);
+            break;
+        case 4:
+            menu(MENU_QUESTION);
+            break;
+        default:
+            menu(0);
+            break;
+    }
+}
+
+void player::next_game(int64_t game_index) {
+    switch (game_index % 3) {
+        case 0:
+            hold(KEY_CODE_MENU, LONG_PRESS_MS + 50);
+            break;
+        case 1:
+            // Up to the bar, over to the face, OK.
+            move_to(g_game.cursor_x, 0);
+            tap(KEY_CODE_UP);
+            while (g_game.bar_focus && g_game.bar_selection < BAR_NEW_GAME && tap(KEY_CODE_RIGHT)) {
+            }
+            while (g_game.bar_focus && g_game.bar_selection > BAR_NEW_GAME && tap(KEY_CODE_LEFT)) {
+            }
+            tap(KEY_CODE_OK);
+            break;
+        default:
+            menu(MENU_NEW_GAME);
+            break;
+    }
+}
+
+void player::play_game(int64_t action_budget) {
+    const game_state& g = g_game;
+    const int64_t game_index = stats.games;
+    const int64_t stop_at = stats.actions + action_budget;
+    bool extra_done = false;
+    while (g.phase != PHASE_WON && g.phase != PHASE_LOST && stats.actions < stop_at) {
+        if (ivhost::top_overlay() != ivhost::overlay_kind::none) {
+            // Nothing the player meant to leave open; close it and go on.
+            if (!ivhost::message_dismiss() && !ivhost::dialog_cancel()) ivhost::menu_cancel();
+            stats.overlay_inputs += 1;
+            continue;
+        }
+        if (!extra_done && (g.phase == PHASE_PLAYING || game_index % 6 != 2)) {
+            extra_done = true;
+            extra(game_index);
+            continue;
+        }
+        move m;
+        if (g.phase == PHASE_READY) {
+            m = {move_kind::open, g.cursor_x, g.cursor_y};
+        } else {
+            m = sure_move(g);
+        }
+        if (m.kind == move_kind::none) {
+            // A guess among the closed cells.
+            int32_t count = 0;
+            for (int32_t i = 0; i < g.cols * g.rows; ++i) count += closed(g.cells[i]) ? 1 : 0;
+            if (count == 0) break;
+            int32_t pick = int32_t(next_random() % uint32_t(count));
+            for (int32_t i = 0; i < g.cols * g.rows; ++i) {
+                if (!closed(g.cells[i])) continue;
+                if (pick-- == 0) {
+                    m = {move_kind::open, i % g.cols, i / g.cols};
+                    break;
+                }
+            }
+        }
+        move_to(m.x, m.y);
+        if (m.kind == move_kind::flag) {
+            hold(KEY_CODE_OK, LONG_PRESS_MS + 50);
+        } else {
+            tap(KEY_CODE_OK);
+        }
+    }
+    if (g.phase == PHASE_WON) stats.won += 1;
+    if (g.phase == PHASE_LOST) stats.lost += 1;
+    stats.games += 1;
+    if (stats.actions < stop_at) next_game(game_index);
+}
+
+}  // namespace quarn_bench
