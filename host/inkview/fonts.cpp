@@ -225,7 +225,7 @@ const glyph* glyph_of(font_data* d, uint32_t index) {
 uint32_t glyph_index(font_data* d, uint32_t cp) {
     uint32_t gi = FT_Get_Char_Index(d->face, cp);
     if (gi == 0 && cp != replacement_char) gi = FT_Get_Char_Index(d->face, replacement_char);
-    if (gi == 0) gi = FT_Get_Char_Index(d->face, '?');
+    // Else the font's own mark for a missing glyph (.notdef, index 0).
     return gi;
 }
 
