@@ -381,6 +381,21 @@ std::vector<std::string> installed_families() {
     if (pat) FcPatternDestroy(pat);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    // fontconfig's everyday sans first: it is the one a last resort should get.
+    if (FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))) {
+        FcConfigSubstitute(nullptr, p, FcMatchPattern);
+        FcDefaultSubstitute(p);
+        FcResult res = FcResultNoMatch;
+        if (FcPattern* m = FcFontMatch(nullptr, p, &res)) {
+            FcChar8* fam = nullptr;
+            if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch) {
+                auto it = std::find(out.begin(), out.end(), reinterpret_cast<const char*>(fam));
+                if (it != out.end()) std::rotate(out.begin(), it, it + 1);
+            }
+            FcPatternDestroy(m);
+        }
+        FcPatternDestroy(p);
+    }
 #endif
     return out;
 }

@@ -67,6 +67,10 @@ TEST_F(StandIn, EnumFontsListsFamiliesThatOpen) {
     bool liberation = false;
     for (const char** n = names; *n; ++n) liberation |= std::string(*n) == "Liberation Sans";
     EXPECT_TRUE(liberation);
+    // The first, the app's last resort, is an everyday sans face.
+    EXPECT_TRUE(std::string(names[0]) == "DejaVu Sans" ||
+                std::string(names[0]) == "Liberation Sans")
+        << names[0];
     inkview_font* f = OpenFont(names[0], 16, 1);
     EXPECT_NE(f, nullptr) << names[0];
     CloseFont(f);
