@@ -29,6 +29,7 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 failed=0
 fail() {
@@ -45,7 +46,14 @@ die() {
 }
 
 # A display of its own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+# Only holders of a fresh cookie may connect: one Xauthority entry for any
+# display (family wild, no address, no number), MIT-MAGIC-COOKIE-1.
+export XAUTHORITY=$tmp/Xauthority
+(umask 077
+ { printf '\377\377\000\000\000\000\000\022MIT-MAGIC-COOKIE-1\000\020'
+   head -c 16 /dev/urandom; } >"$XAUTHORITY")
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$tmp/display" ] && break
