@@ -129,6 +129,7 @@ bool window_front_end::open(std::string* error) {
         return false;
     }
     fit_to_panel(true);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     if (!texture_) {
         *error = std::string("cannot make the panel's texture: ") + SDL_GetError();
         return false;
