@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
         "seed %ld\n",
         games, width, height, think, seed);
     std::printf(
-        "quarn: every update the app pushed (play-clock ticks included); naive: the whole "
-        "screen in grey after every action.\n\n");
+        "actions: key presses and menu choices that reached the app (inputs that only closed a\n"
+        "message box, menu or dialog are not counted). quarn: every update the app pushed,\n"
+        "play-clock ticks included; naive: the whole screen in grey after every action.\n\n");
 
     std::printf(
         "| difficulty | games | won | actions | grey updates/action | bw updates/action | "
