@@ -270,6 +270,14 @@ void print_sizes() {
 
 // Shows that the counter sees what it must: a libc allocation made on src/'s
 // behalf counts, one made inside the stand-in does not.
+// The driver's one direct call into src/ is counted as src/'s too.
+struct checked_session : quarn_bench::session {
+    void on_load() override {
+        app_scope a;
+        session::on_load();
+    }
+};
+
 bool self_test() {
     char* (*volatile dup)(const char*) = strdup;
     stacks_shown = 3;  // no stack print for the planted call
@@ -321,7 +329,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    quarn_bench::session s;
+    checked_session s;
     long long done = 0, games = 0;
     counting = true;
     for (int32_t d = 0; done < actions; d = (d + 1) % DIFFICULTY_COUNT) {

@@ -32,12 +32,15 @@ void session::start(int width, int height, int64_t clock_start, event_handler_pr
     ivhost::reset(o);
     ivhost::set_front_end(nullptr);
     ivhost::set_observer(this);
-    // What a fresh load of the program would have zeroed.
+    on_load();
+    seen.clear();
+    InkViewMain(handler ? handler : event_handler);
+}
+
+void session::on_load() {
     key_test = 0;
     clock_armed = 0;
     set_language(LANG_ENGLISH);
-    seen.clear();
-    InkViewMain(handler ? handler : event_handler);
 }
 
 void session::stop() {

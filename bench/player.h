@@ -24,6 +24,8 @@ class session : public ivhost::observer {
     void start(int width, int height, int64_t clock_start, event_handler_proc handler = nullptr);
     void stop();
     void on_update(const ivhost::update_record& u) override;
+    // Zeroes what a fresh load of the program would have zeroed (src/ code).
+    virtual void on_load();
 
     traffic seen;
 };
