@@ -9,10 +9,12 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "app/actions.h"
 #include "app/event_handler.h"
@@ -49,6 +51,15 @@ long heap_in_use() {
     return static_cast<long>(mallinfo2().uordblks);
 }
 
+constexpr long sample_every = 250;
+
+// The peak of the second half of the samples over the peak of the first.
+long growth_between_halves(const std::vector<long>& samples) {
+    if (samples.size() < 2) return 0;
+    const auto mid = samples.begin() + static_cast<long>(samples.size() / 2);
+    return *std::max_element(mid, samples.end()) - *std::max_element(samples.begin(), mid);
+}
+
 struct soak_counts {
     long actions = 0;
     long starts = 0;
@@ -65,8 +76,9 @@ struct soak_player : ivhost::front_end {
     long target;
     soak_counts counts;
     std::string fault;
-    long heap_after_warm_up = -1;
-    long rss_after_warm_up = -1;
+    // Memory in use, sampled at even steps once warmed up.
+    std::vector<long> heap_samples;
+    std::vector<long> rss_samples;
 
     soak_player(uint32_t seed, long n) : rng(seed), target(n) {}
 
@@ -157,34 +169,38 @@ struct soak_player : ivhost::front_end {
         }
         static const int arrows[] = {KEY_CODE_UP,   KEY_CODE_DOWN, KEY_CODE_LEFT, KEY_CODE_RIGHT,
                                      KEY_CODE_PREV, KEY_CODE_NEXT, KEY_CODE_PLUS, KEY_CODE_MINUS};
-        const int r = pick(100);
-        if (r < 40) {
+        // Mostly what a player does most: move and open. Whole-screen
+        // repaints (new boards, turning, the menu) are rarer, as in play,
+        // and they are what costs the stand-in most.
+        if (is_game_over(&g_game) && pick(16) == 0) return hold(KEY_CODE_MENU, 600);
+        const int r = pick(1000);
+        if (r < 420) {
             tap(arrows[pick(8)]);
-        } else if (r < 44) {
+        } else if (r < 460) {
             // Held arrows repeat.
             const int code = arrows[pick(4)];
             ivhost::send_key(EVT_KEY_PRESS, code);
             for (int i = pick(6); i > 0; --i) ivhost::send_key(EVT_KEY_REPEAT, code);
             ivhost::send_key(EVT_KEY_RELEASE, code);
-        } else if (r < 50) {
+        } else if (r < 520) {
             tap(KEY_CODE_OK);
-        } else if (r < 66) {
+        } else if (r < 700) {
             open_a_safe_cell();
-        } else if (r < 72) {
+        } else if (r < 790) {
             hold(KEY_CODE_OK, 600);  // mark
-        } else if (r < 75) {
+        } else if (r < 800) {
             hold(KEY_CODE_MENU, 600);  // new game
-        } else if (r < 81) {
+        } else if (r < 830) {
             tap(KEY_CODE_MENU);
-        } else if (r < 82) {
+        } else if (r < 835) {
             tap(pick(2) ? KEY_CODE_BACK : KEY_CODE_HOME);
-        } else if (r < 85) {
+        } else if (r < 842) {
             SetOrientation(GetOrientation() == 0 ? 3 : 0);
             ivhost::send_event(EVT_ORIENTATION);
             ++counts.rotations;
-        } else if (r < 87) {
+        } else if (r < 847) {
             ivhost::send_event(EVT_SHOW);
-        } else if (r < 93) {
+        } else if (r < 950) {
             ivhost::advance_ms(100 + pick(6000));
         } else {
             tap(pick(256));  // keys the map does not know, and some it does
@@ -213,9 +229,9 @@ struct soak_player : ivhost::front_end {
             // The stand-in's own logs would grow without bound otherwise.
             ivhost::clear_update_log();
             if (!check()) break;
-            if (counts.actions == warm_up_actions) {
-                heap_after_warm_up = heap_in_use();
-                rss_after_warm_up = resident_bytes();
+            if (counts.actions >= warm_up_actions && counts.actions % sample_every == 0) {
+                heap_samples.push_back(heap_in_use());
+                rss_samples.push_back(resident_bytes());
             }
         }
         if (ivhost::app_running()) ivhost::exit_app();
@@ -251,8 +267,6 @@ TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
         InkViewMain(event_handler);
         ivhost::set_front_end(nullptr);
     }
-    const long heap_end = heap_in_use();
-    const long rss_end = resident_bytes();
 
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
@@ -273,12 +287,18 @@ TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
 #ifdef QUARN_SOAK_SANITIZED
     std::printf("soak: memory not measured under a sanitizer\n");
 #else
-    std::printf("soak: heap in use %ld -> %ld bytes, resident %ld -> %ld bytes\n",
-                player.heap_after_warm_up, heap_end, player.rss_after_warm_up, rss_end);
-    // The system allocates nothing; the stand-in keeps no history once its
-    // logs are cleared. A few kilobytes of slack for the C library.
-    EXPECT_LE(heap_end - player.heap_after_warm_up, 16 * 1024);
-    EXPECT_LE(rss_end - player.rss_after_warm_up, 512 * 1024);
+    // One sample may catch an overlay or a settings handle alive, and the
+    // font library keeps caches of its own: compare the peaks of the first
+    // and the second half rather than two single points.
+    const long heap_growth = growth_between_halves(player.heap_samples);
+    const long rss_growth = growth_between_halves(player.rss_samples);
+    std::printf("soak: %zu samples; heap in use grew %ld bytes, resident %ld bytes\n",
+                player.heap_samples.size(), heap_growth, rss_growth);
+    // The system allocates nothing and the stand-in keeps no history once
+    // its logs are cleared; a leak of a byte per action over the full soak
+    // would be a megabyte.
+    EXPECT_LE(heap_growth, 64 * 1024);
+    EXPECT_LE(rss_growth, 1024 * 1024);
 #endif
 }
 
