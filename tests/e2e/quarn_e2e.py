@@ -15,6 +15,8 @@ import time
 import unittest
 
 SIM = os.environ.get("QUARN_SIM", "quarn-sim")
+# Words before the sim: an emulator for a cross build (","-separated).
+SIM_WRAP = [w for w in os.environ.get("QUARN_SIM_WRAP", "").split(",") if w]
 # Every script also runs with the panel check unless told otherwise.
 CHECK_PANEL = os.environ.get("QUARN_CHECK_PANEL", "1") != "0"
 SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
@@ -465,7 +467,7 @@ def write_settings(root, content):
 
 
 def sim_args(root, extra=()):
-    args = [SIM]
+    args = SIM_WRAP + [SIM]
     if CHECK_PANEL:
         args.append("--check-panel")
     return args + ["--root", root] + list(extra)

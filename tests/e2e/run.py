@@ -15,9 +15,12 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--sim", required=True)
     ap.add_argument("--no-check-panel", action="store_true")
+    # Words put before the sim, e.g. an emulator for a cross build.
+    ap.add_argument("--wrap", default="")
     ap.add_argument("modules", nargs="+")
     args = ap.parse_args()
     os.environ["QUARN_SIM"] = os.path.abspath(args.sim)
+    os.environ["QUARN_SIM_WRAP"] = args.wrap
     os.environ["QUARN_CHECK_PANEL"] = "0" if args.no_check_panel else "1"
     here = os.path.dirname(os.path.abspath(__file__))
     sys.path.insert(0, here)
