@@ -178,13 +178,18 @@ class Shell : public ::testing::Test {
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
 
-    // DrawTextRect calls of the log as "y h text".
+    // DrawTextRect calls of the log as "y h colour text", the colour being
+    // the one the SetFont before it chose.
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
+        int colour = -1;
         for (const ivhost::draw_call& c : ivhost::draw_log()) {
+            if (c.op == "SetFont" && !c.args.empty()) colour = c.args.back();
             if (c.op != "DrawTextRect") continue;
-            out.push_back(std::to_string(c.args[1]) + " " + std::to_string(c.args[3]) + " " +
-                          c.text);
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%06X", colour);
+            out.push_back(std::to_string(c.args[1]) + " " + std::to_string(c.args[3]) + " " + hex +
+                          " " + c.text);
         }
         return out;
     }
@@ -233,9 +238,15 @@ TEST_F(Shell, KeyTestLines) {
     ivhost::send_key(EVT_KEY_RELEASE, 0x30);
     // Three lines per picture: boxes at a third of 800 and below it.
     const std::vector<std::string> want = {
-        "266 38 code: 0",  "312 38 event: -",       "382 30 exit - the Back key",
-        "266 38 code: 10", "312 38 event: press",   "382 30 exit - the Back key",
-        "266 38 code: 48", "312 38 event: release", "382 30 exit - the Back key",
+        "266 38 000000 code: 0",
+        "312 38 000000 event: -",
+        "382 30 404040 exit - the Back key",
+        "266 38 000000 code: 10",
+        "312 38 000000 event: press",
+        "382 30 404040 exit - the Back key",
+        "266 38 000000 code: 48",
+        "312 38 000000 event: release",
+        "382 30 404040 exit - the Back key",
     };
     EXPECT_EQ(texts(), want);
 
@@ -244,8 +255,8 @@ TEST_F(Shell, KeyTestLines) {
     set_language(LANG_RUSSIAN);
     ivhost::clear_draw_log();
     key_test_screen(27, nullptr);
-    const std::vector<std::string> ru = {"266 48 код: 27", "322 48 событие: -",
-                                         "402 30 выход - кнопка Back или Назад"};
+    const std::vector<std::string> ru = {"266 48 000000 код: 27", "322 48 000000 событие: -",
+                                         "402 30 404040 выход - кнопка Back или Назад"};
     EXPECT_EQ(texts(), ru);
     set_language(LANG_ENGLISH);
 }
@@ -262,7 +273,7 @@ TEST_F(Shell, KeyTestOpensFontsItNeeds) {
     EXPECT_NE(lay->header_font.handle, nullptr);
     EXPECT_NE(lay->hint_font.handle, nullptr);
     // Measured before opening: the first picture is placed for 40.
-    EXPECT_EQ(texts().front(), "266 48 code: 0");
+    EXPECT_EQ(texts().front(), "266 48 000000 code: 0");
 }
 
 TEST_F(Shell, ExitClosesFontsAndClearsTimers) {
