@@ -138,46 +138,121 @@ bool closed(const board_cell& c) {
     return c.state == CELL_CLOSED || c.state == CELL_QUESTION;
 }
 
-// The nearest sure move: a number whose flags are complete (chord) or whose
-// closed neighbours must all be mines (flag one).
-move sure_move(const game_state& g) {
-    move best;
-    int32_t best_d = 1 << 30;
+// What an open number says: `need` more mines among its closed neighbours.
+struct constraint {
+    int32_t x, y;
+    int32_t need;
+    int32_t count;
+    int32_t cells[8];  // closed neighbours, ascending index
+};
+
+// Every open number with closed neighbours; gives how many.
+int32_t constraints_of(const game_state& g, constraint* out) {
+    int32_t n = 0;
     for (int32_t y = 0; y < g.rows; ++y) {
         for (int32_t x = 0; x < g.cols; ++x) {
             const board_cell& c = g.cells[y * g.cols + x];
             if (c.state != CELL_OPEN || c.adjacent == 0 || c.mine) continue;
-            int32_t flags = 0, shut = 0, fx = -1, fy = -1;
+            constraint k{x, y, c.adjacent, 0, {}};
             for (int32_t dy = -1; dy <= 1; ++dy) {
                 for (int32_t dx = -1; dx <= 1; ++dx) {
                     const int32_t nx = x + dx, ny = y + dy;
                     if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= g.cols || ny >= g.rows)
                         continue;
-                    const board_cell& n = g.cells[ny * g.cols + nx];
-                    if (n.state == CELL_FLAG) flags += 1;
-                    if (closed(n)) {
-                        shut += 1;
-                        if (fx < 0) fx = nx, fy = ny;
-                    }
+                    const board_cell& nb = g.cells[ny * g.cols + nx];
+                    if (nb.state == CELL_FLAG) k.need -= 1;
+                    if (closed(nb)) k.cells[k.count++] = ny * g.cols + nx;
                 }
             }
-            if (shut == 0) continue;
-            move m;
-            if (flags == c.adjacent) {
-                m = {move_kind::chord, x, y};
-            } else if (flags + shut == c.adjacent) {
-                m = {move_kind::flag, fx, fy};
-            } else {
+            if (k.count > 0) out[n++] = k;
+        }
+    }
+    return n;
+}
+
+bool contains(const constraint& k, int32_t cell) {
+    for (int32_t i = 0; i < k.count; ++i)
+        if (k.cells[i] == cell) return true;
+    return false;
+}
+
+// The nearest sure move: a number whose flags are complete (chord), a
+// number whose closed neighbours must all be mines (flag one), or the same
+// two rules on what one number leaves over beside another whose closed
+// neighbours are a subset of its own (open or flag one of the rest).
+move sure_move(const game_state& g) {
+    static constraint ks[MAX_CELLS];
+    const int32_t n = constraints_of(g, ks);
+    move best;
+    int32_t best_d = 1 << 30;
+    auto offer = [&](move m) {
+        const int32_t d = std::abs(m.x - g.cursor_x) + std::abs(m.y - g.cursor_y);
+        if (d < best_d) {
+            best = m;
+            best_d = d;
+        }
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        const constraint& k = ks[i];
+        if (k.need == 0) offer({move_kind::chord, k.x, k.y});
+        if (k.need == k.count) offer({move_kind::flag, k.cells[0] % g.cols, k.cells[0] / g.cols});
+    }
+    if (best.kind != move_kind::none) return best;
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t j = 0; j < n; ++j) {
+            const constraint& a = ks[i];
+            const constraint& b = ks[j];
+            if (i == j || a.count >= b.count || std::abs(a.x - b.x) > 2 || std::abs(a.y - b.y) > 2)
                 continue;
-            }
-            const int32_t d = std::abs(m.x - g.cursor_x) + std::abs(m.y - g.cursor_y);
-            if (d < best_d) {
-                best = m;
-                best_d = d;
+            bool subset = true;
+            for (int32_t c = 0; c < a.count && subset; ++c) subset = contains(b, a.cells[c]);
+            if (!subset) continue;
+            const int32_t rest = b.count - a.count, need = b.need - a.need;
+            if (need != 0 && need != rest) continue;
+            for (int32_t c = 0; c < b.count; ++c) {
+                if (contains(a, b.cells[c])) continue;
+                const int32_t x = b.cells[c] % g.cols, y = b.cells[c] / g.cols;
+                offer({need == 0 ? move_kind::open : move_kind::flag, x, y});
             }
         }
     }
     return best;
+}
+
+// With nothing sure: the closed cell least likely to hold a mine, judged by
+// the numbers around it (their worst share) or, away from every number, by
+// the mines left over the closed cells; ties go to the seeded choice.
+move guess(const game_state& g, uint32_t random) {
+    static constraint ks[MAX_CELLS];
+    static int32_t risk[MAX_CELLS];  // per mille
+    const int32_t n = constraints_of(g, ks);
+    const int32_t cells = g.cols * g.rows;
+    int32_t shut = 0, flags = 0;
+    for (int32_t i = 0; i < cells; ++i) {
+        shut += closed(g.cells[i]) ? 1 : 0;
+        flags += g.cells[i].state == CELL_FLAG ? 1 : 0;
+    }
+    if (shut == 0) return {};
+    const int32_t open_risk = 1000 * (g.mines - flags) / shut;
+    for (int32_t i = 0; i < cells; ++i) risk[i] = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t r = 1000 * ks[i].need / ks[i].count;
+        for (int32_t c = 0; c < ks[i].count; ++c)
+            if (r > risk[ks[i].cells[c]]) risk[ks[i].cells[c]] = r;
+    }
+    int32_t low = 1 << 30, ties = 0;
+    for (int32_t i = 0; i < cells; ++i) {
+        if (!closed(g.cells[i])) continue;
+        if (risk[i] < 0) risk[i] = open_risk;
+        if (risk[i] < low) low = risk[i], ties = 0;
+        if (risk[i] == low) ties += 1;
+    }
+    int32_t pick = int32_t(random % uint32_t(ties));
+    for (int32_t i = 0; i < cells; ++i) {
+        if (!closed(g.cells[i]) || risk[i] != low) continue;
+        if (pick-- == 0) return {move_kind::open, i % g.cols, i / g.cols};
+    }
+    return {};
 }
 
 }  // namespace
@@ -254,20 +329,8 @@ void player::play_game(int64_t action_budget) {
         } else {
             m = sure_move(g);
         }
-        if (m.kind == move_kind::none) {
-            // A guess among the closed cells.
-            int32_t count = 0;
-            for (int32_t i = 0; i < g.cols * g.rows; ++i) count += closed(g.cells[i]) ? 1 : 0;
-            if (count == 0) break;
-            int32_t pick = int32_t(next_random() % uint32_t(count));
-            for (int32_t i = 0; i < g.cols * g.rows; ++i) {
-                if (!closed(g.cells[i])) continue;
-                if (pick-- == 0) {
-                    m = {move_kind::open, i % g.cols, i / g.cols};
-                    break;
-                }
-            }
-        }
+        if (m.kind == move_kind::none) m = guess(g, next_random());
+        if (m.kind == move_kind::none) break;
         move_to(m.x, m.y);
         if (m.kind == move_kind::flag) {
             hold(KEY_CODE_OK, LONG_PRESS_MS + 50);
