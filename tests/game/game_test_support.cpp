@@ -1,8 +1,5 @@
 #include "game_test_support.h"
 
-#include <set>
-#include <sstream>
-
 void setup_board(game_state* gs, int32_t cols, int32_t rows, const std::vector<cell_xy>& mines) {
     reset_game_state(gs);
     lay_board(gs, cols, rows, mines);
@@ -62,21 +59,32 @@ std::vector<std::string> count_rows(const game_state* gs) {
         return ::testing::AssertionFailure() << "board size " << gs->cols << "x" << gs->rows;
     }
     const int32_t n = gs->cols * gs->rows;
+    // Counts spread out from each mine: one pass instead of nine per cell.
+    int32_t around[MAX_CELLS] = {};
     int32_t flagged = 0, closed_safe = 0, mine_count = 0;
     for (int32_t i = 0; i < n; ++i) {
         const board_cell& c = gs->cells[i];
         if (c.state == CELL_FLAG) ++flagged;
         if (c.mine == 0 && c.state != CELL_OPEN) ++closed_safe;
-        mine_count += c.mine;
         if (c.state > CELL_QUESTION || c.mine > 1 || c.dirty > 1 || c.loss > LOSS_WRONG_FLAG) {
             return ::testing::AssertionFailure() << "cell " << i << " has a bad field";
         }
-        if (gs->mines_placed) {
-            const int32_t want = c.mine ? 0 : mines_around(gs, i % gs->cols, i / gs->cols);
-            if (c.adjacent != want) {
-                return ::testing::AssertionFailure()
-                       << "cell " << i << " counts " << int(c.adjacent) << ", not " << want;
+        if (!c.mine) continue;
+        ++mine_count;
+        const int32_t x = i % gs->cols, y = i / gs->cols;
+        for (int32_t yy = y - 1; yy <= y + 1; ++yy) {
+            for (int32_t xx = x - 1; xx <= x + 1; ++xx) {
+                if (xx >= 0 && yy >= 0 && xx < gs->cols && yy < gs->rows)
+                    ++around[yy * gs->cols + xx];
             }
+        }
+    }
+    for (int32_t i = 0; i < n && gs->mines_placed; ++i) {
+        const board_cell& c = gs->cells[i];
+        const int32_t want = c.mine ? 0 : around[i];
+        if (c.adjacent != want) {
+            return ::testing::AssertionFailure()
+                   << "cell " << i << " counts " << int(c.adjacent) << ", not " << want;
         }
     }
     if (gs->flags != flagged) {
@@ -94,11 +102,11 @@ std::vector<std::string> count_rows(const game_state* gs) {
     if (gs->dirty_count < 0 || gs->dirty_count > n) {
         return ::testing::AssertionFailure() << "dirty_count " << gs->dirty_count;
     }
-    std::set<int32_t> listed;
+    uint8_t listed[MAX_CELLS] = {};
     for (int32_t i = 0; i < gs->dirty_count; ++i) {
         const int32_t idx = gs->dirty_list[i];
         if (idx < 0 || idx >= n) return ::testing::AssertionFailure() << "listed " << idx;
-        if (!listed.insert(idx).second) {
+        if (listed[idx]++) {
             return ::testing::AssertionFailure() << "index " << idx << " listed twice";
         }
         if (gs->cells[idx].dirty != 1) {
@@ -106,7 +114,7 @@ std::vector<std::string> count_rows(const game_state* gs) {
         }
     }
     for (int32_t i = 0; i < n; ++i) {
-        if (gs->cells[i].dirty && !listed.count(i)) {
+        if (gs->cells[i].dirty && !listed[i]) {
             return ::testing::AssertionFailure() << "dirty cell " << i << " not listed";
         }
     }
