@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
     s.stop();
     // Start-up and exit are part of the run, as on a reader; the actions
     // are the player's inputs that reached the app.
+    std::printf("difficulty %s\nscreen %ldx%ld\n", difficulty_table[difficulty].name_en, width,
+                height);
     std::printf("actions %lld\n", (long long)p.stats.actions);
     std::printf("games %lld won %lld\n", (long long)p.stats.games, (long long)p.stats.won);
 #ifdef QUARN_COUNT_PIXELS

@@ -32,7 +32,7 @@ valgrind --tool=callgrind --callgrind-out-file="$out" \
     "$build/bench/quarn-instr-game" "${args[@]}" >/dev/null 2>"$build/callgrind.instructions.log"
 callgrind_annotate --inclusive=yes --threshold=100 "$out" >"$out.txt"
 
-awk -v args="${args[*]:-}" '
+awk '
 BEGIN {
     split("event_handler(int, int, int)|play_clock_tick()|long_press_timer()|menu_handler(int)|quit_dialog_handler(int)", a, "|")
     for (i in a) group[a[i]] = "app"
@@ -59,8 +59,8 @@ END {
     drawn = px["shape_pixels"] + px["text_pixels"]
     standin = cost["shapes"] + cost["text"] + cost["panel"] + cost["fonts"] + cost["services"]
     own = cost["app"] - standin
-    printf "fixed game (%s): %d actions, %d games; %d instructions in all\n\n", \
-        (args == "" ? "4 Intermediate games, 600x800" : args), acts, px["games"], total
+    printf "fixed game: %d %s games at %s, %d actions (%d won); %d instructions in all\n\n", \
+        px["games"], px["difficulty"], px["screen"], acts, px["won"], total
     printf "| part | instructions | per action | per pixel |\n|---|---:|---:|---:|\n"
     printf "| app, src/ own code | %d | %.0f | |\n", own, per(own, acts)
     printf "| stand-in raster: shapes (FillArea, DrawRect, DrawLine, ClearScreen) | %d | %.0f | %.1f per shape pixel |\n", \
