@@ -70,6 +70,12 @@ void largest_flood(benchmark::State& state) {
 
 quarn_bench::session app;
 
+// Full refreshes per iteration since `before`: shows which branch ran.
+void full_refreshes(benchmark::State& state, int64_t before) {
+    state.counters["full/iter"] = benchmark::Counter(double(app.seen.updates[2] - before),
+                                                     benchmark::Counter::kAvgIterations);
+}
+
 // The app running on a screen of that size with a board of difficulty d,
 // its first cell opened (numbers, empty cells and closed cells on screen).
 void start_app(const screen_size& s, int32_t d) {
@@ -92,12 +98,14 @@ void full_redraw(benchmark::State& state, int32_t d, const screen_size& s) {
 // game operation, the two cells repainted and their black-and-white update.
 void cursor_step(benchmark::State& state, const screen_size& s) {
     start_app(s, 1);
+    const int64_t before = app.seen.updates[2];
     int step = 0;
     for (auto _ : state) {
         const int code = (step++ & 1) ? KEY_CODE_LEFT : KEY_CODE_RIGHT;
         ivhost::send_key(EVT_KEY_PRESS, code);
         ivhost::send_key(EVT_KEY_RELEASE, code);
     }
+    full_refreshes(state, before);
     app.stop();
 }
 
@@ -124,6 +132,7 @@ void dirty_after_flood(benchmark::State& state, int32_t wall, const screen_size&
     static int16_t list[MAX_CELLS];
     const int32_t count = g->dirty_count;
     std::memcpy(list, g->dirty_list, sizeof list);
+    const int64_t before = app.seen.updates[2];
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(g->dirty_list, list, sizeof list);
@@ -134,6 +143,7 @@ void dirty_after_flood(benchmark::State& state, int32_t wall, const screen_size&
     }
     state.counters["cells"] = double(count);
     state.counters["board%"] = 100.0 * count / (g->cols * g->rows);
+    full_refreshes(state, before);
     app.stop();
 }
 
