@@ -34,7 +34,11 @@
 
 namespace {
 
+#ifdef QUARN_SOAK_DEFAULT_ACTIONS
+constexpr long default_actions = QUARN_SOAK_DEFAULT_ACTIONS;
+#else
 constexpr long default_actions = 10000;
+#endif
 constexpr long warm_up_actions = 1000;
 
 long resident_bytes() {
