@@ -99,22 +99,30 @@ std::string str(const char* s) {
 struct message_box : overlay {
     int icon;
     std::string title, text;
+    inkview_font* body = nullptr;  // the text's font, chosen by layout()
     overlay_kind kind() const override { return overlay_kind::message; }
 
-    // The box and its lines for the current screen.
+    // The box and its lines for the current screen; a text too long for the
+    // screen is set smaller before any of it is cut.
     rect layout(std::vector<std::string>& lines, int extra_h) {
         const int W = st().w, H = st().h, p = pad();
         const int bw = std::max(40, std::min(W - 2 * p, W * 5 / 6));
-        lines = wrap(regular(), text, bw - 4 * p);
-        const int lh = line_h(regular()), th = line_h(bold());
-        int max_lines = std::max(0, (H - 6 * p - th - extra_h) / lh);
+        const int th = line_h(bold());
+        int lh = 1, max_lines = 0;
+        for (int size = text_size();; size -= 2) {
+            body = ui_font(std::max(size, 10), false);
+            lines = wrap(body, text, bw - 4 * p);
+            lh = line_h(body);
+            max_lines = std::max(0, (H - 6 * p - th - extra_h) / lh);
+            if (int(lines.size()) <= max_lines || size <= 10 || !body) break;
+        }
         if (int(lines.size()) > max_lines) lines.resize(max_lines);
         const int bh = p * 2 + th + p + int(lines.size()) * lh + p + extra_h;
         return {(W - bw) / 2, std::max(0, (H - bh) / 2), bw, bh};
     }
 
     void draw_body(surface& s, const rect& r, const std::vector<std::string>& lines) {
-        const int p = pad(), th = line_h(bold()), lh = line_h(regular());
+        const int p = pad(), th = line_h(bold()), lh = line_h(body);
         frame(s, r, 3);
         const rect inner{r.x + 3, r.y + 3, r.w - 6, r.h - 6};
         int y = r.y + p;
@@ -124,7 +132,7 @@ struct message_box : overlay {
         fill(s, inner, r.x + p, y, r.w - 2 * p, 2, black);
         y += p / 2 + 2;
         for (auto& l : lines) {
-            text_at(s, inner, regular(), r.x + 2 * p, y, black, l);
+            text_at(s, inner, body, r.x + 2 * p, y, black, l);
             y += lh;
         }
     }
