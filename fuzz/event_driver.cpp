@@ -60,6 +60,7 @@ struct event_player : ivhost::front_end {
 
     bool check(const char* what) {
         std::string f = quarn_check::game_fault(g_game);
+        if (f.empty()) f = quarn_check::shell_fault();
         if (f.empty()) f = quarn_check::panel_fault();
         if (f.empty()) return true;
         char where[96];

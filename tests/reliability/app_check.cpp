@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/actions.h"
+#include "app/key_test.h"
 #include "inkview/host.h"
 
 namespace quarn_check {
@@ -72,6 +74,17 @@ std::string game_fault(const game_state& gs) {
         if (!gs.cells[i].dirty) return format("listed cell %ld not dirty", i);
         seen[i] = true;
     }
+    return "";
+}
+
+std::string shell_fault() {
+    if (key_test != 0 && key_test != 1) return format("key_test %ld", key_test);
+    if (clock_armed != 0 && clock_armed != 1) return format("clock_armed %ld", clock_armed);
+    if (clock_armed && key_test) return "the play clock runs under the key test screen";
+    if (clock_armed && g_game.phase != PHASE_PLAYING)
+        return format("the play clock runs in phase %ld", g_game.phase);
+    if (clock_armed && ivhost::next_due_ms() < 0)
+        return "the play clock is marked armed but no timer is pending";
     return "";
 }
 

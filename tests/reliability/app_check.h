@@ -11,6 +11,11 @@ namespace quarn_check {
 // "" when the record is consistent, else the first thing found wrong.
 std::string game_fault(const game_state& gs);
 
+// "" when the shell's flags agree with the game and the stand-in's timers:
+// the play clock runs only while a game is played and the key test screen is
+// off, and a clock marked as running has a timer behind it.
+std::string shell_fault();
+
 // "" when the image as last pushed equals the app's image, else where they
 // first differ.
 std::string panel_fault();

@@ -213,6 +213,7 @@ struct soak_player : ivhost::front_end {
 
     bool check() {
         std::string f = quarn_check::game_fault(g_game);
+        if (f.empty()) f = quarn_check::shell_fault();
         // Comparing whole screens is the costly check: not after every action.
         if (f.empty() && (counts.actions & 63) == 0) f = quarn_check::panel_fault();
         if (f.empty()) return true;
