@@ -79,6 +79,30 @@ struct event_player : ivhost::front_end {
         return static_cast<int>(v);
     }
 
+    void tap(int code) {
+        ivhost::send_key(EVT_KEY_PRESS, code);
+        ivhost::send_key(EVT_KEY_RELEASE, code);
+    }
+
+    // Arrow taps to the first closed cell without a mine, then OK.
+    const char* open_a_safe_cell() {
+        const game_state& gs = g_game;
+        if (ivhost::top_overlay() != ivhost::overlay_kind::none) return "safe open";
+        if (gs.bar_focus) tap(KEY_CODE_DOWN);
+        for (int32_t i = 0; gs.mines_placed && i < gs.cols * gs.rows; ++i) {
+            if (gs.cells[i].mine || gs.cells[i].state != CELL_CLOSED) continue;
+            const int32_t tx = i % gs.cols;
+            const int32_t ty = i / gs.cols;
+            for (int n = 0; n < 2 * MAX_COLS && gs.cursor_x != tx; ++n)
+                tap(gs.cursor_x < tx ? KEY_CODE_RIGHT : KEY_CODE_LEFT);
+            for (int n = 0; n < 2 * MAX_ROWS && gs.cursor_y != ty; ++n)
+                tap(gs.cursor_y < ty ? KEY_CODE_DOWN : KEY_CODE_UP);
+            break;
+        }
+        tap(KEY_CODE_OK);
+        return "safe open";
+    }
+
     const char* one_step() {
         const uint8_t op = in.next();
         switch (op % 16) {
@@ -128,9 +152,12 @@ struct event_player : ivhost::front_end {
                 ivhost::send_event(EVT_SHOW);
                 return "show";
             default: {
+                const int type = in.next();
+                // Codes below 16 are all alike to the app; they stand for a
+                // player who knows the board, so that games are won too.
+                if (type < 16) return open_a_safe_cell();
                 // Events the app must leave alone; start and exit belong to
                 // the main loop.
-                const int type = in.next();
                 if (type == EVT_START || type == EVT_EXIT) return "other event";
                 ivhost::send_event(type, in.next(), in.next());
                 return "other event";
