@@ -18,4 +18,6 @@ cmake -S . -B "$build" -G Ninja \
     -DQUARN_HOST_FONTS=OFF -DQUARN_HOST_PNG=OFF -DQUARN_SDL=OFF -DQUARN_BENCH=OFF \
     -DQUARN_FUZZ=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
+# The reader's own code generation allocates and throws no more than the PC's.
+NM=arm-linux-gnueabi-nm bash tools/check-no-alloc.sh "$build"
 ctest --test-dir "$build" -j "$jobs" --output-on-failure
