@@ -1,0 +1,612 @@
+"""A model of the whole app on quarn-sim, written from the game's rules: keys,
+long presses, actions, the play clock, the menu, dialogs, messages, the key
+test screen and the settings file. It predicts the lines quarn-sim prints
+(except panel updates) for any script it is fed command by command."""
+
+from quarn_e2e import CLOCK_START, DIFFICULTIES, SETTINGS_KEYS, TEXTS, Board, about_body, \
+    statistics_text
+
+INT_MAX = 2**31 - 1
+INT_MIN = -2**31
+
+LKEY = {0x11: 1, 0x12: 2, 0x13: 3, 0x14: 4, 0x0A: 5, 0x17: 6, 0x1B: 7, 0x18: 3, 0x19: 4,
+        0x1C: 1, 0x1D: 2, 0x15: 1, 0x16: 2, 0x1A: 7, 0x08: 7}
+KEY_NAMES = {"up": 0x11, "down": 0x12, "left": 0x13, "right": 0x14, "ok": 0x0A,
+             "menu": 0x17, "back": 0x1B}
+UP, DOWN, LEFT, RIGHT, OK, MENU, BACK = range(1, 8)
+A_UP, A_DOWN, A_LEFT, A_RIGHT, A_OPEN, A_MARK, A_MENU, A_NEW, A_QUIT = range(1, 10)
+KEY_ACTION = [A_UP, A_DOWN, A_LEFT, A_RIGHT, A_OPEN, A_MENU, A_QUIT]
+PRESS, RELEASE, REPEAT = 25, 26, 28
+
+
+def sat_inc(v):
+    return v + 1 if v < INT_MAX else v
+
+
+def clamp(v, lo, hi):
+    return max(lo, min(hi, v))
+
+
+def lang_of(code):
+    return "en" if code == 1 else "ru"
+
+
+class Closed(Exception):
+    pass
+
+
+class Model:
+    def __init__(self, settings=None, clock=CLOCK_START, reader_language=None):
+        # settings: dict of key -> int (what ReadInt would give) or None: no file.
+        self.file = dict(settings) if settings is not None else None
+        self.clock_start = clock
+        self.reader_language = reader_language
+        self.ms = 0
+        self.started = False
+        self.running = False
+        self.out = []
+        self.language = 1
+        self.key_test = 0
+        self.clock_armed = 0
+
+    # ---- stand-in -------------------------------------------------------------
+
+    def now(self):
+        return clamp(self.clock_start + self.ms // 1000, INT_MIN, INT_MAX)
+
+    def emit(self, e):
+        self.out.append(e)
+
+    def set_timer(self, which, name, ms):
+        self.seq += 1
+        self.timers[which] = {"name": name, "due": self.ms + ms, "seq": self.seq, "pending": True}
+        self.emit({"event": "timer", "op": "set", "name": name, "ms": ms})
+
+    def clear_timer(self, which):
+        t = self.timers.get(which)
+        name = ""
+        if t:
+            t["pending"] = False
+            name = t["name"]
+        self.emit({"event": "timer", "op": "clear", "name": name})
+
+    def push(self, overlay):
+        self.seq += 1
+        overlay["seq"] = self.seq
+        self.overlay = overlay
+
+    def close_app(self):
+        if not self.running or self.close_pending:
+            return
+        self.close_pending = True
+        self.emit({"event": "close"})
+
+    def call(self, fn, *args):
+        """An app procedure run by the stand-in; a close it asked for follows."""
+        fn(*args)
+        if self.close_pending:
+            self.finish_close()
+
+    def finish_close(self):
+        self.close_pending = False
+        self.handler(22)
+        self.end_app()
+
+    def end_app(self):
+        self.running = False
+        self.close_pending = False
+        self.timers = {}
+        self.overlay = None
+        self.swallow = None
+
+    def start(self):
+        if self.started:
+            self.clock_start += self.ms // 1000
+        self.ms = 0
+        self.started = True
+        self.seq = 0
+        self.timers = {}
+        self.overlay = None
+        self.swallow = None
+        self.close_pending = False
+        self.orientation = 0
+        self.screen = (600, 800)
+        self.key_test = 0
+        self.clock_armed = 0
+        self.language = 1
+        self.running = True
+        self.call(self.handler, 21)
+        if self.running:
+            self.call(self.handler, 23)
+
+    def advance(self, ms):
+        target = self.ms + ms
+        while True:
+            best = None
+            for which, t in self.timers.items():
+                if t["pending"] and t["due"] <= target:
+                    if best is None or (t["due"], t["seq"]) < best[0]:
+                        best = ((t["due"], t["seq"]), which)
+            o = self.overlay
+            if o and o.get("deadline") is not None and o["deadline"] <= target:
+                if best is None or (o["deadline"], o["seq"]) < best[0]:
+                    best = ((o["deadline"], o["seq"]), "message")
+            if best is None:
+                break
+            self.ms = max(self.ms, best[0][0])
+            if best[1] == "message":
+                self.overlay = None
+            else:
+                self.timers[best[1]]["pending"] = False
+                self.call(self.play_clock_tick if best[1] == "tick" else self.long_press_timer)
+        self.ms = target
+
+    def send_key(self, kind, code):
+        if self.swallow == code:
+            if kind == RELEASE:
+                self.swallow = None
+                return
+            if kind == REPEAT:
+                return
+            self.swallow = None
+        if self.overlay:
+            o = self.overlay
+            assert o["kind"] == "message", "keys are sent to message boxes only"
+            if kind == PRESS:
+                self.swallow = code
+                self.overlay = None
+            return
+        self.call(self.handler, kind, code)
+
+    def set_orientation(self, n):
+        if (self.orientation & 1) != (n & 1):
+            self.screen = (self.screen[1], self.screen[0])
+        self.orientation = n
+
+    # ---- script commands ------------------------------------------------------------
+
+    def command(self, line):
+        a = line.split()
+        c = a[0]
+        if c == "start":
+            self.start()
+        elif c in ("press", "release", "repeat", "tap", "hold"):
+            code = KEY_NAMES.get(a[1])
+            if code is None:
+                code = int(a[1], 0)
+            if c == "press":
+                self.send_key(PRESS, code)
+            elif c == "release":
+                self.send_key(RELEASE, code)
+            elif c == "repeat":
+                self.send_key(REPEAT, code)
+            elif c == "tap":
+                self.send_key(PRESS, code)
+                if self.running:
+                    self.send_key(RELEASE, code)
+            else:
+                self.send_key(PRESS, code)
+                if self.running:
+                    self.advance(int(a[2]))
+                if self.running:
+                    self.send_key(RELEASE, code)
+        elif c == "wait":
+            self.advance(int(a[1]))
+        elif c == "menu":
+            assert self.overlay and self.overlay["kind"] == "menu"
+            self.overlay = None
+            if a[1] != "cancel":
+                self.call(self.menu_handler, int(a[1]))
+        elif c == "dialog":
+            assert self.overlay and self.overlay["kind"] == "dialog"
+            self.overlay = None
+            if a[1] != "cancel":
+                self.call(self.quit_dialog_handler, int(a[1]))
+        elif c == "dismiss":
+            assert self.overlay and self.overlay["kind"] == "message"
+            self.overlay = None
+        elif c == "orientation":
+            self.set_orientation(int(a[1]))
+            self.call(self.handler, 32)
+        elif c == "show":
+            self.call(self.handler, 23)
+        elif c == "state":
+            self.emit(self.state_line())
+        elif c == "exit":
+            if self.running:
+                self.finish_close()
+        elif c == "kill":
+            self.end_app()
+        else:
+            raise ValueError(line)
+
+    # ---- the app ------------------------------------------------------------------
+
+    def handler(self, kind, code=0):
+        if kind == 21:
+            self.start_up()
+        elif kind == 22:
+            if self.clock_armed:
+                self.stop_play_clock()
+            self.clear_timer("long")
+            self.save_settings()
+        elif kind in (PRESS, RELEASE, REPEAT):
+            self.route_key(kind, code)
+
+    def start_up(self):
+        self.ks = [0, 0, 0]  # key, handled, long_armed
+        self.g = {"difficulty": 0, "question": 1, "timer": 1, "bar_selection": 0,
+                  "best": [0] * 4, "played": [0] * 4, "won": [0] * 4}
+        text = self.reader_language
+        self.language = 0 if text and len(text) >= 2 and text[:2].upper() == "RU" else 1
+        self.load_settings()
+        self.new_game()
+
+    def read(self, key, default):
+        v = self.file.get(key, default) if self.file is not None else default
+        return v if isinstance(v, int) and INT_MIN <= v <= INT_MAX else default
+
+    def load_settings(self):
+        g = self.g
+        g["difficulty"] = self.read("difficulty", 0)
+        g["question"] = self.read("question", 1)
+        g["timer"] = self.read("timer", 1)
+        lang = self.read("language", -1)
+        if lang in (0, 1):
+            self.language = lang
+        for d in range(4):
+            g["best"][d] = self.read(f"best{d}", 0)
+            g["played"][d] = self.read(f"played{d}", 0)
+            g["won"][d] = self.read(f"won{d}", 0)
+        if not 0 <= g["difficulty"] <= 3:
+            g["difficulty"] = 0
+
+    def save_settings(self):
+        g = self.g
+        values = [g["difficulty"], g["question"], g["timer"], self.language]
+        for d in range(4):
+            values += [g["best"][d], g["played"][d], g["won"][d]]
+        self.file = dict(zip(SETTINGS_KEYS, values))
+
+    def new_game(self):
+        g = self.g
+        self.board = Board(g["difficulty"], self.now())
+        g["phase"] = 0
+        cols, rows, _ = DIFFICULTIES[g["difficulty"]]
+        g["cursor"] = [cols // 2, rows // 2]
+        g["prev"] = [cols // 2, rows // 2]
+        g["bar_focus"] = 0
+        g["start_time"] = 0
+        g["end_time"] = 0
+        g["new_record"] = 0
+
+    def elapsed(self):
+        g = self.g
+        if g["phase"] == 0:
+            return 0
+        end = self.now() if g["phase"] == 1 else g["end_time"]
+        return clamp(end - g["start_time"], 0, 9999)
+
+    # keys
+
+    def route_key(self, kind, code):
+        if self.key_test:
+            self.key_test_key(kind, code)
+            return
+        lkey = LKEY.get(code, 0)
+        if not lkey:
+            return
+        if kind == PRESS:
+            action = self.ks_press(lkey)
+            if self.ks[2] == 1:
+                self.set_timer("long", "quarn_long", 550)
+        elif kind == REPEAT:
+            action = self.ks_repeat(lkey)
+        else:
+            self.clear_timer("long")
+            action = self.ks_release(lkey)
+        if action:
+            self.do_action(action)
+
+    def ks_press(self, lkey):
+        self.ks = [lkey, 0, 0]
+        if lkey <= RIGHT:
+            return KEY_ACTION[lkey - 1]
+        if lkey in (OK, MENU):
+            self.ks[2] = 1
+        return 0
+
+    def ks_repeat(self, lkey):
+        if lkey <= RIGHT:
+            self.ks[0] = lkey
+            return KEY_ACTION[lkey - 1]
+        if lkey in (OK, MENU):
+            self.ks[0] = lkey
+            if self.ks[1] == 1:
+                return 0
+            self.ks[1] = 1
+            return A_MARK if lkey == OK else A_NEW
+        return 0
+
+    def ks_release(self, lkey):
+        key, handled = self.ks[0], self.ks[1]
+        self.ks = [0, 0, 0]
+        if lkey != key or handled == 1:
+            return 0
+        return KEY_ACTION[lkey - 1] if lkey >= OK else 0
+
+    def ks_long(self):
+        if self.ks[1] == 1:
+            return 0
+        if self.ks[0] == OK:
+            self.ks[1] = 1
+            return A_MARK
+        if self.ks[0] == MENU:
+            self.ks[1] = 1
+            return A_NEW
+        return 0
+
+    def long_press_timer(self):
+        self.do_action(self.ks_long())
+
+    # actions
+
+    def over(self):
+        return self.g["phase"] in (2, 3)
+
+    def do_action(self, action):
+        if not 1 <= action <= 9:
+            return
+        g = self.g
+        was_over = self.over()
+        if action <= A_RIGHT:
+            dx, dy = {A_UP: (0, -1), A_DOWN: (0, 1), A_LEFT: (-1, 0), A_RIGHT: (1, 0)}[action]
+            self.move_cursor(dx, dy)
+        elif action == A_OPEN:
+            button = g["bar_selection"] if g["bar_focus"] else -1
+            if button == 1:
+                if self.clock_armed:
+                    self.stop_play_clock()
+                self.new_game()
+                return
+            if button == 2:
+                self.quit_rule()
+                return
+            if button == 0:
+                self.open_main_menu()
+                return
+            self.open_at_cursor()
+            if g["phase"] == 1 and not self.clock_armed:
+                self.clock_armed = 1
+                self.set_timer("tick", "quarn_tick", 5000)
+        elif action == A_MARK:
+            self.mark_at_cursor()
+        elif action == A_MENU:
+            self.open_main_menu()
+            return
+        elif action == A_NEW:
+            if self.clock_armed:
+                self.stop_play_clock()
+            self.new_game()
+        elif action == A_QUIT:
+            self.quit_rule()
+            return
+        if was_over or not self.over():
+            return
+        if self.clock_armed:
+            self.stop_play_clock()
+        t = TEXTS[lang_of(self.language)]
+        seconds = self.elapsed()
+        if g["phase"] != 2:
+            self.message(3, t["title"], t["loss"], 5000)
+            return
+        best = g["best"][g["difficulty"]]
+        if g["new_record"] == 1:
+            text = t["win_record"].format(seconds)
+        elif best > 0:
+            text = t["win_best"].format(seconds, best)
+        else:
+            text = t["win"].format(seconds)
+        self.message(1, t["title"], text, 6000)
+
+    def message(self, icon, title, text, timeout):
+        self.emit({"event": "message", "icon": icon, "title": title, "text": text,
+                   "timeout": timeout})
+        self.push({"kind": "message", "deadline": self.ms + timeout})
+
+    def quit_rule(self):
+        if self.g["phase"] == 1:
+            t = TEXTS[lang_of(self.language)]
+            self.emit({"event": "dialog", "icon": 2, "title": t["title"], "text": t["quit"],
+                       "buttons": [t["yes"], t["no"]]})
+            self.push({"kind": "dialog"})
+        else:
+            self.close_app()
+
+    def quit_dialog_handler(self, button):
+        if button == 1:
+            self.close_app()
+
+    def stop_play_clock(self):
+        self.clock_armed = 0
+        self.clear_timer("tick")
+
+    def play_clock_tick(self):
+        self.clock_armed = 0
+        if self.g["phase"] != 1 or self.key_test:
+            return
+        self.clock_armed = 1
+        self.set_timer("tick", "quarn_tick", 5000)
+
+    # the game's board commands
+
+    def move_cursor(self, dx, dy):
+        g = self.g
+        b = self.board
+        if g["bar_focus"]:
+            if dy > 0:
+                g["prev"] = list(g["cursor"])
+                g["bar_focus"] = 0
+            elif dy == 0 and dx != 0:
+                g["bar_selection"] = clamp(g["bar_selection"] + dx, 0, 2)
+            return
+        if dy < 0 and g["cursor"][1] == 0:
+            g["prev"] = list(g["cursor"])
+            g["bar_focus"] = 1
+            return
+        x = clamp(g["cursor"][0] + dx, 0, b.cols - 1)
+        y = clamp(g["cursor"][1] + dy, 0, b.rows - 1)
+        if [x, y] != g["cursor"]:
+            g["prev"] = list(g["cursor"])
+            g["cursor"] = [x, y]
+
+    def open_at_cursor(self):
+        g = self.g
+        b = self.board
+        if g["bar_focus"] or self.over():
+            return
+        x, y = g["cursor"]
+        i = b.idx(x, y)
+        s = b.state[i]
+        if s == "o":
+            if b.adj[i] == 0:
+                return
+            r = b.chord(x, y)
+        elif s == "F":
+            return
+        else:
+            if g["phase"] == 0:
+                g["start_time"] = self.now()
+                g["phase"] = 1
+            r = b.reveal(x, y)
+        d = g["difficulty"]
+        if r == 2:
+            g["end_time"] = self.now()
+            g["played"][d] = sat_inc(g["played"][d])
+            g["phase"] = 3
+        elif r == 3:
+            g["end_time"] = self.now()
+            g["played"][d] = sat_inc(g["played"][d])
+            g["phase"] = 2
+            g["won"][d] = sat_inc(g["won"][d])
+            # A win within the first second counts as 1 s: 0 means no record.
+            t = max(1, clamp(g["end_time"] - g["start_time"], 0, 9999))
+            if g["best"][d] == 0 or t < g["best"][d]:
+                g["best"][d] = t
+                g["new_record"] = 1
+
+    def mark_at_cursor(self):
+        g = self.g
+        if g["bar_focus"] or self.over():
+            return
+        b = self.board
+        i = b.idx(*g["cursor"])
+        s = b.state[i]
+        if s == ".":
+            b.state[i] = "F"
+        elif s == "F":
+            b.state[i] = "?" if g["question"] else "."
+        elif s == "?":
+            b.state[i] = "."
+
+    # menu
+
+    def open_main_menu(self):
+        t = TEXTS[lang_of(self.language)]
+        labels = list(t["menu"])
+        labels[3] = labels[3].format(t["on"] if self.g["question"] else t["off"])
+        labels[4] = labels[4].format(t["on"] if self.g["timer"] else t["off"])
+        ids = [0, 101, 110, 130, 131, 132, 133, 134, 135, 136, 0, 137, 138]
+        types = [1, 2, 5, 2, 2, 2, 2, 2, 2, 2, 6, 2, 2]
+        items = []
+        for ty, i, text in zip(types, ids, labels):
+            item = {"type": ty, "id": i, "text": text}
+            if ty == 5:
+                item["submenu"] = [{"type": 2, "id": 110 + d, "text": t["names"][d]}
+                                   for d in range(4)]
+            items.append(item)
+        self.ks = [0, 0, 0]
+        self.clear_timer("long")
+        self.emit({"event": "menu", "x": self.screen[0] // 2 - 120, "y": 60, "initial": 101,
+                   "items": items})
+        self.push({"kind": "menu"})
+
+    def menu_handler(self, mid):
+        g = self.g
+        t = TEXTS[lang_of(self.language)]
+        if mid == 101 or 110 <= mid <= 113:
+            if self.clock_armed:
+                self.stop_play_clock()
+            if mid != 101:
+                g["difficulty"] = mid - 110
+            self.new_game()
+        elif mid == 130:
+            g["question"] = 1 if g["question"] == 0 else 0
+        elif mid == 131:
+            g["timer"] = 1 if g["timer"] == 0 else 0
+        elif mid == 132:
+            self.language = 1 - self.language
+            self.save_settings()
+        elif mid == 133:
+            self.set_orientation(3 if self.orientation == 0 else 0)
+        elif mid == 134:
+            lang = lang_of(self.language)
+            self.message(1, t["stats_title"],
+                         statistics_text(lang, g["best"], g["played"], g["won"]), 12000)
+        elif mid == 135:
+            self.key_test = 1
+            if self.clock_armed:
+                self.stop_play_clock()
+        elif mid == 136:
+            self.message(1, t["title"], f"{t['title']} 1.0\n{about_body(lang_of(self.language))}",
+                         15000)
+        elif mid == 138:
+            self.close_app()
+
+    # key test screen
+
+    def key_test_key(self, kind, code):
+        if kind == RELEASE and LKEY.get(code) == BACK or kind == REPEAT:
+            self.key_test = 0
+
+    # the state line, as far as the model knows it
+
+    def state_line(self):
+        g = self.g
+        b = self.board
+        return {
+            "event": "state", "phase": g["phase"], "difficulty": g["difficulty"],
+            "cols": b.cols, "rows": b.rows, "mines": b.mines, "mines_placed": int(b.placed),
+            "flags": b.state.count("F"), "safe_left": b.safe_left, "cursor": g["cursor"],
+            "prev": g["prev"], "bar_focus": g["bar_focus"], "bar_selection": g["bar_selection"],
+            "question": g["question"], "timer": g["timer"], "start_time": g["start_time"],
+            "end_time": g["end_time"], "new_record": g["new_record"], "best": list(g["best"]),
+            "played": list(g["played"]), "won": list(g["won"]), "language": self.language,
+            "key_test": self.key_test, "clock_armed": self.clock_armed,
+            "elapsed": self.elapsed(), "board": b.rows_text(), "mine_at": b.mine_at(),
+            "screen": list(self.screen),
+        }
+
+
+def comparable(e):
+    """What of a line of quarn-sim the model predicts."""
+    kind = e.get("event")
+    if kind == "update":
+        return None
+    if kind == "state":
+        e = dict(e)
+        lay = e.pop("layout")
+        e["screen"] = [lay["screen_w"], lay["screen_h"]]
+        return e
+    if kind == "menu":
+        def plain(items):
+            out = []
+            for it in items:
+                p = {"type": it["type"], "id": it["id"], "text": it.get("text")}
+                if it.get("submenu"):
+                    p["submenu"] = plain(it["submenu"])
+                out.append(p)
+            return out
+        return {"event": "menu", "x": e["x"], "y": e["y"], "initial": e["initial"],
+                "items": plain(e["items"])}
+    return e
