@@ -97,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 4 x 3 has room (1 < n - 8): 3 candidates left.
         one_mine_case{4, 3, 1, 1, 0x1234567u, {0, 1, 2, 4, 5, 6, 8, 9, 10}},
         // 3 x 3 has no room (1 = n - 8): only the first cell is out.
-        one_mine_case{3, 3, 0, 0, 0x1234567u, {0}}, one_mine_case{3, 3, 1, 1, 7u, {4}}));
+        one_mine_case{3, 3, 0, 0, 0x1234567u, {0}}, one_mine_case{3, 3, 1, 1, 7u, {4}},
+        // Under nine cells n - 8 is negative, so mines < n - 8 is false as a
+        // signed comparison: only the first cell is out, not the whole board.
+        one_mine_case{2, 2, 0, 0, 0x1234567u, {0}}, one_mine_case{3, 2, 1, 0, 31u, {1}},
+        one_mine_case{2, 3, 1, 2, 0xC0FFEEu, {5}}));
 
 TEST(Placement, CentreBlockKeptFreeUpToNMinusNine) {
     game_state gs;
