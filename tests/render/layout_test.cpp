@@ -368,6 +368,24 @@ TEST_F(layout_fonts, new_sizes_reopen_all_three) {
     EXPECT_EQ(get_layout()->fonts_cell_size, 37);
 }
 
+TEST_F(layout_fonts, a_new_header_height_alone_reopens_all_three) {
+    ivhost::set_refused_font_names(only_sans());
+    layout_screen(&g_board);
+    screen_layout* l = get_layout();
+    ASSERT_EQ(l->cell_size, 65);
+    ASSERT_NE(l->cell_font.handle, nullptr);
+    // Fonts made for the same cells under another header height.
+    l->fonts_header_h = 46;
+    ivhost::clear_draw_log();
+    layout_screen(&g_board);
+    EXPECT_EQ(logged({"CloseFont"}).size(), 3u);
+    lines expected = tried(k_bold, 39);
+    append(&expected, tried(k_bold, 24));
+    append(&expected, tried(k_regular, 18));
+    EXPECT_EQ(opened(), expected);
+    EXPECT_EQ(l->fonts_header_h, 61);
+}
+
 TEST_F(layout_fonts, failed_cell_font_is_retried_at_every_layout) {
     std::vector<std::string> refused = k_bold;
     refused.push_back(families_[0]);
