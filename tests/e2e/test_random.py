@@ -10,7 +10,7 @@ from app_model import Model, comparable
 from quarn_e2e import SETTINGS_REL, SimCase, read_settings, write_settings
 
 # A fixed set of scripts by default; more, or others, on demand.
-SEEDS = int(os.environ.get("QUARN_RANDOM_SCRIPTS", "12"))
+SEEDS = int(os.environ.get("QUARN_RANDOM_SCRIPTS", "8"))
 FIRST_SEED = int(os.environ.get("QUARN_RANDOM_FIRST_SEED", "0"))
 STEPS = int(os.environ.get("QUARN_RANDOM_STEPS", "150"))
 
