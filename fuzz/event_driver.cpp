@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -190,6 +191,10 @@ std::string play_events(const uint8_t* data, size_t size) {
         opt.has_language = true;
         opt.language = (setup & 8) ? "ru_RU" : "en";
     }
+    // The wall clock of an ordinary day, just before a 32-bit time_t runs
+    // out, at its start, and after it has wrapped on an old reader.
+    static constexpr int64_t clocks[] = {1000000000, INT32_MAX - 20, 0, INT32_MIN + 5};
+    opt.clock_start = clocks[(setup >> 4) & 3];
     std::error_code ec;
     std::filesystem::remove_all(opt.root + "/system", ec);
 
