@@ -6,6 +6,10 @@ namespace {
 
 int32_t ui_language = LANG_ENGLISH;
 
+// The statistics menu item and the statistics title are one text.
+const char statistics_en[] = "Statistics";
+const char statistics_ru[] = "Статистика";
+
 }  // namespace
 
 // Who wrote quarn and where it lives come from the header's constants, so the
@@ -46,14 +50,14 @@ const char* const text_table_en[TEXT_COUNT] = {
     "Timer: %s",
     "Язык: Русский",
     "Rotate screen",
-    "Statistics",
+    statistics_en,
     "Key test",
     "About",
     "Close menu",
     "Quit game",
     "on",
     "off",
-    "Statistics",
+    statistics_en,
     "%s: games %d, won %d, record %s\n",
     "%d s",
     ABOUT_EN,
@@ -81,14 +85,14 @@ const char* const text_table_ru[TEXT_COUNT] = {
     "Таймер: %s",
     "Language: English",
     "Повернуть экран",
-    "Статистика",
+    statistics_ru,
     "Тест клавиш",
     "О программе",
     "Закрыть меню",
     "Выход из игры",
     "вкл",
     "выкл",
-    "Статистика",
+    statistics_ru,
     "%s: игр %d, побед %d, рекорд %s\n",
     "%d с",
     ABOUT_RU,

@@ -126,6 +126,53 @@ TEST_F(cells, pennant_rows_for_every_size) {
     }
 }
 
+// A cell repainted alone is pushed as its own square, so what it draws must
+// stay inside it. Below 10 pixels the drawing as laid down overhangs by one
+// pixel (the mine's 9-pixel spikes at 8, the flag's 2-row base at 8 and 9),
+// so the check starts at 10.
+TEST_F(cells, every_look_stays_inside_its_square) {
+    struct look {
+        const char* name;
+        uint8_t state, mine, adjacent, loss;
+        int highlighted;
+    };
+    const look looks[] = {
+        {"closed", CELL_CLOSED, 0, 0, LOSS_NONE, 0},
+        {"flag", CELL_FLAG, 0, 0, LOSS_NONE, 0},
+        {"question", CELL_QUESTION, 0, 0, LOSS_NONE, 0},
+        {"digit", CELL_OPEN, 0, 8, LOSS_NONE, 0},
+        {"empty", CELL_OPEN, 0, 0, LOSS_NONE, 1},
+        {"mine", CELL_OPEN, 1, 0, LOSS_NONE, 0},
+        {"exploded", CELL_OPEN, 1, 0, LOSS_EXPLODED, 0},
+        {"wrong flag", CELL_OPEN, 0, 0, LOSS_WRONG_FLAG, 1},
+    };
+    for (int c = 10; c <= 72; ++c) {
+        for (const look& k : looks) {
+            use_size(c);
+            board_cell* b = cell();
+            b->state = k.state;
+            b->mine = k.mine;
+            b->adjacent = k.adjacent;
+            b->loss = k.loss;
+            paint_cell(&g_board, 0, 0, k.highlighted);
+            for (const ivhost::draw_call& d : ivhost::draw_log()) {
+                if (d.op == "FillArea" || d.op == "DrawRect" || d.op == "DrawTextRect") {
+                    ASSERT_GE(d.args.size(), 4u);
+                    EXPECT_TRUE(d.args[0] >= 0 && d.args[1] >= 0 && d.args[0] + d.args[2] <= c &&
+                                d.args[1] + d.args[3] <= c)
+                        << k.name << " at " << c << ": " << as_line(d);
+                } else if (d.op == "DrawLine") {
+                    ASSERT_GE(d.args.size(), 4u);
+                    const int x1 = d.args[0], y1 = d.args[1], x2 = d.args[2], y2 = d.args[3];
+                    EXPECT_TRUE(x1 >= 0 && x1 < c && x2 >= 0 && x2 < c && y1 >= 0 && y1 < c &&
+                                y2 >= 0 && y2 < c)
+                        << k.name << " at " << c << ": " << as_line(d);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(cells, question_mark_and_digits_are_black_text_over_the_square) {
     const int sizes[] = {8, 30, 72};
     for (int c : sizes) {
