@@ -179,6 +179,11 @@ uint8_t bw_of(uint8_t grey) {
 
 bool first_unpushed(int& x, int& y) {
     state& s = st();
+    // Checked after every scripted command: compare whole buffers first, and
+    // look for the pixel only when they differ.
+    if (s.image.size() == s.pushed.size() &&
+        std::memcmp(s.image.data(), s.pushed.data(), s.image.size()) == 0)
+        return false;
     for (size_t i = 0; i < s.image.size(); ++i) {
         if (s.image[i] != s.pushed[i]) {
             x = int(i % s.w);
