@@ -62,7 +62,15 @@ void reset(const options& opt) {
     fonts_reset();
     observer* keep_obs = s.obs;
     front_end* keep_fe = s.fe;
+    // Tests reset thousands of times; reusing the screen buffers' storage
+    // spares the page faults of freeing and mapping them again.
+    std::vector<uint8_t> image = std::move(s.image), pushed = std::move(s.pushed),
+                         base = std::move(s.base), panel = std::move(s.panel);
     s = state{};
+    s.image = std::move(image);
+    s.pushed = std::move(pushed);
+    s.base = std::move(base);
+    s.panel = std::move(panel);
     s.obs = keep_obs;
     s.fe = keep_fe;
     s.opt = opt;

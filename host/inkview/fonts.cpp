@@ -360,7 +360,19 @@ inkview_font* ui_font(int size, bool bold) {
 
 using namespace detail;
 
+namespace {
+std::vector<std::string> list_families();
+}
+
 std::vector<std::string> installed_families() {
+    // fontconfig's list is slow to build and does not change while we run;
+    // the app asks for it whenever no named font opens.
+    static const std::vector<std::string> families = list_families();
+    return families;
+}
+
+namespace {
+std::vector<std::string> list_families() {
     std::vector<std::string> out;
 #ifdef QUARN_HOST_FONTS
     if (!fc_ready()) return out;
@@ -399,6 +411,7 @@ std::vector<std::string> installed_families() {
 #endif
     return out;
 }
+}  // namespace
 
 }  // namespace ivhost
 
