@@ -378,11 +378,19 @@ class runner : public ivhost::front_end, public ivhost::observer {
     }
 
     void start() {
-        // A later start goes on from the wall time the last run reached.
-        if (started_ && !clock_given_) opts_.clock_start += ivhost::now_ms() / 1000;
+        // A later start goes on from the time the last run reached, to the
+        // millisecond: the part of a second already waited still counts.
+        int64_t carry_ms = 0;
+        if (started_ && !clock_given_) {
+            const int64_t t = ivhost::now_ms();
+            opts_.clock_start += t / 1000;
+            carry_ms = t % 1000;
+        }
         clock_given_ = false;
         started_ = true;
         ivhost::reset(opts_);
+        // Nothing is pending after a reset, so this only sets the clock.
+        ivhost::advance_ms(carry_ms);
         ivhost::set_observer(this);
         ivhost::set_front_end(this);
         if (app_.on_load) app_.on_load();

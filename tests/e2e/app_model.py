@@ -101,8 +101,11 @@ class Model:
 
     def start(self):
         if self.started:
+            # The clock goes on to the millisecond.
             self.clock_start += self.ms // 1000
-        self.ms = 0
+            self.ms %= 1000
+        else:
+            self.ms = 0
         self.started = True
         self.seq = 0
         self.timers = {}

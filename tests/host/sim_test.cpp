@@ -243,6 +243,10 @@ TEST_F(Sim, StartAgainAfterTheEndRunsTheAppAgainAndTimeGoesOn) {
         ++states;
     }
     EXPECT_EQ(states, 2);
+    // Part of a second waited before the end still counts after the restart.
+    const result part = run("start\nwait 1500\nexit\nstart\nwait 600\nstate\n");
+    ASSERT_EQ(part.status, 0) << part.err;
+    EXPECT_NE(part.state().find("\"now\":1000000002,"), std::string::npos) << part.state();
 }
 
 TEST_F(Sim, CheckPanelCatchesDrawingThatNeverReachedThePanel) {
