@@ -178,31 +178,31 @@ struct soak_player : ivhost::front_end {
         // and they are what costs the stand-in most.
         if (is_game_over(&g_game) && pick(16) == 0) return hold(KEY_CODE_MENU, 600);
         const int r = pick(1000);
-        if (r < 420) {
+        if (r < 430) {
             tap(arrows[pick(8)]);
-        } else if (r < 460) {
+        } else if (r < 470) {
             // Held arrows repeat.
             const int code = arrows[pick(4)];
             ivhost::send_key(EVT_KEY_PRESS, code);
             for (int i = pick(6); i > 0; --i) ivhost::send_key(EVT_KEY_REPEAT, code);
             ivhost::send_key(EVT_KEY_RELEASE, code);
-        } else if (r < 520) {
+        } else if (r < 530) {
             tap(KEY_CODE_OK);
-        } else if (r < 700) {
+        } else if (r < 710) {
             open_a_safe_cell();
-        } else if (r < 790) {
-            hold(KEY_CODE_OK, 600);  // mark
         } else if (r < 800) {
+            hold(KEY_CODE_OK, 600);  // mark
+        } else if (r < 810) {
             hold(KEY_CODE_MENU, 600);  // new game
-        } else if (r < 830) {
+        } else if (r < 825) {
             tap(KEY_CODE_MENU);
-        } else if (r < 835) {
+        } else if (r < 830) {
             tap(pick(2) ? KEY_CODE_BACK : KEY_CODE_HOME);
-        } else if (r < 842) {
+        } else if (r < 832) {
             SetOrientation(GetOrientation() == 0 ? 3 : 0);
             ivhost::send_event(EVT_ORIENTATION);
             ++counts.rotations;
-        } else if (r < 847) {
+        } else if (r < 837) {
             ivhost::send_event(EVT_SHOW);
         } else if (r < 950) {
             ivhost::advance_ms(100 + pick(6000));
