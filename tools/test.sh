@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the debug build, then the sanitizer build.
+# Builds and runs every test: the debug build, the sanitizer build, the
+# 32-bit ARM build under qemu-arm, both fuzz targets for a bounded time, the
+# long soak and the check that src/ neither allocates nor throws.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
@@ -16,3 +18,15 @@ echo "== address and undefined-behaviour sanitizers"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+echo "== src/ references no allocation or exception symbols"
+bash tools/check-no-alloc.sh build/dev
+
+echo "== 32-bit ARM (soft-float EABI, unsigned char) under qemu-arm"
+bash tools/arm-test.sh
+
+echo "== fuzzing: event streams and the settings file"
+bash tools/fuzz.sh "${QUARN_FUZZ_SECONDS:-60}"
+
+echo "== soak: a million random actions in one process"
+bash tools/soak.sh
