@@ -1,7 +1,9 @@
 """A model of the whole app on quarn-sim, written from the game's rules: keys,
 long presses, actions, the play clock, the menu, dialogs, messages, the key
 test screen and the settings file. It predicts the lines quarn-sim prints
-(except panel updates) for any script it is fed command by command."""
+for any script it is fed command by command, panel updates included: which
+cells each change leaves to repaint, the rectangles and modes that reach the
+panel and every 28th update turned into a full refresh."""
 
 from quarn_e2e import CLOCK_START, DIFFICULTIES, SETTINGS_KEYS, TEXTS, Board, about_body, \
     statistics_text
@@ -27,6 +29,12 @@ def clamp(v, lo, hi):
     return max(lo, min(hi, v))
 
 
+def tdiv(a, b):
+    """Integer division truncating toward zero."""
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b > 0) else -q
+
+
 def lang_of(code):
     return "en" if code == 1 else "ru"
 
@@ -48,6 +56,7 @@ class Model:
         self.language = 1
         self.key_test = 0
         self.clock_armed = 0
+        self.screen_at_start = (600, 800)
 
     # ---- stand-in -------------------------------------------------------------
 
@@ -113,7 +122,7 @@ class Model:
         self.swallow = None
         self.close_pending = False
         self.orientation = 0
-        self.screen = (600, 800)
+        self.screen = self.screen_at_start
         self.key_test = 0
         self.clock_armed = 0
         self.language = 1
@@ -193,6 +202,8 @@ class Model:
                     self.advance(int(a[2]))
                 if self.running:
                     self.send_key(RELEASE, code)
+        elif c == "screen":
+            self.screen_at_start = (int(a[1]), int(a[2]))
         elif c == "wait":
             self.advance(int(a[1]))
         elif c == "menu":
@@ -228,6 +239,15 @@ class Model:
     def handler(self, kind, code=0):
         if kind == 21:
             self.start_up()
+            self.layout_screen()
+        elif kind == 23:
+            if self.key_test:
+                self.key_test_screen()
+            else:
+                self.redraw_all()
+        elif kind == 32:
+            self.layout_screen()
+            self.redraw_all()
         elif kind == 22:
             if self.clock_armed:
                 self.stop_play_clock()
@@ -238,6 +258,7 @@ class Model:
 
     def start_up(self):
         self.ks = [0, 0, 0]  # key, handled, long_armed
+        self.puc = 0  # partial updates since the last full refresh
         self.g = {"difficulty": 0, "question": 1, "timer": 1, "bar_selection": 0,
                   "best": [0] * 4, "played": [0] * 4, "won": [0] * 4}
         text = self.reader_language
@@ -362,15 +383,17 @@ class Model:
             return
         g = self.g
         was_over = self.over()
+        flags, dirty = 0, []
         if action <= A_RIGHT:
             dx, dy = {A_UP: (0, -1), A_DOWN: (0, 1), A_LEFT: (-1, 0), A_RIGHT: (1, 0)}[action]
-            self.move_cursor(dx, dy)
+            flags = self.move_cursor(dx, dy)
         elif action == A_OPEN:
             button = g["bar_selection"] if g["bar_focus"] else -1
             if button == 1:
                 if self.clock_armed:
                     self.stop_play_clock()
                 self.new_game()
+                self.request_redraw(8)
                 return
             if button == 2:
                 self.quit_rule()
@@ -378,12 +401,12 @@ class Model:
             if button == 0:
                 self.open_main_menu()
                 return
-            self.open_at_cursor()
+            flags, dirty = self.changes(self.open_at_cursor)
             if g["phase"] == 1 and not self.clock_armed:
                 self.clock_armed = 1
                 self.set_timer("tick", "quarn_tick", 5000)
         elif action == A_MARK:
-            self.mark_at_cursor()
+            flags, dirty = self.changes(self.mark_at_cursor)
         elif action == A_MENU:
             self.open_main_menu()
             return
@@ -391,9 +414,11 @@ class Model:
             if self.clock_armed:
                 self.stop_play_clock()
             self.new_game()
+            flags = 8
         elif action == A_QUIT:
             self.quit_rule()
             return
+        self.request_redraw(flags, dirty)
         if was_over or not self.over():
             return
         if self.clock_armed:
@@ -438,6 +463,8 @@ class Model:
         self.clock_armed = 0
         if self.g["phase"] != 1 or self.key_test:
             return
+        if self.g["timer"] != 0:
+            self.redraw_header()
         self.clock_armed = 1
         self.set_timer("tick", "quarn_tick", 5000)
 
@@ -450,33 +477,39 @@ class Model:
             if dy > 0:
                 g["prev"] = list(g["cursor"])
                 g["bar_focus"] = 0
-            elif dy == 0 and dx != 0:
-                g["bar_selection"] = clamp(g["bar_selection"] + dx, 0, 2)
-            return
+                return 5
+            if dy == 0 and dx != 0:
+                i = clamp(g["bar_selection"] + dx, 0, 2)
+                if i != g["bar_selection"]:
+                    g["bar_selection"] = i
+                    return 4
+            return 0
         if dy < 0 and g["cursor"][1] == 0:
             g["prev"] = list(g["cursor"])
             g["bar_focus"] = 1
-            return
+            return 5
         x = clamp(g["cursor"][0] + dx, 0, b.cols - 1)
         y = clamp(g["cursor"][1] + dy, 0, b.rows - 1)
         if [x, y] != g["cursor"]:
             g["prev"] = list(g["cursor"])
             g["cursor"] = [x, y]
+            return 1
+        return 0
 
     def open_at_cursor(self):
         g = self.g
         b = self.board
         if g["bar_focus"] or self.over():
-            return
+            return 0
         x, y = g["cursor"]
         i = b.idx(x, y)
         s = b.state[i]
         if s == "o":
             if b.adj[i] == 0:
-                return
+                return 0
             r = b.chord(x, y)
         elif s == "F":
-            return
+            return 0
         else:
             if g["phase"] == 0:
                 g["start_time"] = self.now()
@@ -497,11 +530,12 @@ class Model:
             if g["best"][d] == 0 or t < g["best"][d]:
                 g["best"][d] = t
                 g["new_record"] = 1
+        return r
 
     def mark_at_cursor(self):
         g = self.g
         if g["bar_focus"] or self.over():
-            return
+            return 0
         b = self.board
         i = b.idx(*g["cursor"])
         s = b.state[i]
@@ -511,6 +545,7 @@ class Model:
             b.state[i] = "?" if g["question"] else "."
         elif s == "?":
             b.state[i] = "."
+        return 1 if s != "o" else 0
 
     # menu
 
@@ -543,15 +578,19 @@ class Model:
             if mid != 101:
                 g["difficulty"] = mid - 110
             self.new_game()
+            self.request_redraw(8)
         elif mid == 130:
             g["question"] = 1 if g["question"] == 0 else 0
         elif mid == 131:
             g["timer"] = 1 if g["timer"] == 0 else 0
+            self.redraw_header()
         elif mid == 132:
             self.language = 1 - self.language
             self.save_settings()
+            self.request_redraw(8)
         elif mid == 133:
             self.set_orientation(3 if self.orientation == 0 else 0)
+            self.request_redraw(8)
         elif mid == 134:
             lang = lang_of(self.language)
             self.message(1, t["stats_title"],
@@ -560,6 +599,7 @@ class Model:
             self.key_test = 1
             if self.clock_armed:
                 self.stop_play_clock()
+            self.key_test_screen()
         elif mid == 136:
             self.message(1, t["title"], f"{t['title']} 1.0\n{about_body(lang_of(self.language))}",
                          15000)
@@ -571,6 +611,103 @@ class Model:
     def key_test_key(self, kind, code):
         if kind == RELEASE and LKEY.get(code) == BACK or kind == REPEAT:
             self.key_test = 0
+            self.request_redraw(8)
+        else:
+            self.key_test_screen()
+
+    def key_test_screen(self):
+        self.screen_update(0, 0, self.lay["w"], self.lay["h"], 1)
+
+    # ---- what reaches the panel -------------------------------------------------
+
+    def changes(self, op):
+        """Runs a board command; gives its redraw flags and the cells it left
+        to repaint (the loss board lists them all)."""
+        b = self.board
+        before = list(zip(b.state, b.loss))
+        r = op()
+        if not r:
+            return 0, []
+        if r == 2:
+            return 6, list(range(b.cols * b.rows))
+        return 6, [i for i, c in enumerate(zip(b.state, b.loss)) if c != before[i]]
+
+    def layout_screen(self):
+        w, h = self.screen
+        b = self.board
+        hh = clamp(tdiv(h, 13), 46, 110)
+        cell = min(tdiv(h - hh - 8, b.rows), tdiv(w - 8, b.cols))
+        cell = 8 if cell <= 7 else min(cell, 72)
+        by = hh + tdiv(h - hh - b.rows * cell, 2)
+        if by <= hh + 3:
+            by = hh + 4
+        self.lay = {"w": w, "h": h, "header_h": hh, "cell": cell,
+                    "x": tdiv(w - b.cols * cell, 2), "y": by}
+
+    def emit_update(self, mode, x, y, w, h):
+        self.emit({"event": "update", "mode": mode, "x": x, "y": y, "w": w, "h": h})
+
+    def full_update(self):
+        self.emit_update("full", 0, 0, self.screen[0], self.screen[1])
+
+    def screen_update(self, x, y, w, h, bw):
+        sw, sh = self.lay["w"], self.lay["h"]
+        if x < 0:
+            w, x = w + x, 0
+        if y < 0:
+            h, y = h + y, 0
+        w = max(0, min(w, sw - x))
+        h = max(0, min(h, sh - y))
+        if w == 0 or h == 0:
+            return
+        self.puc += 1
+        if self.puc > 27:
+            self.puc = 0
+            self.full_update()
+        else:
+            self.emit_update("bw" if bw else "partial", x, y, w, h)
+
+    def redraw_all(self):
+        self.puc = 0
+        self.full_update()
+
+    def cell_box(self, x, y):
+        c = self.lay["cell"]
+        return self.lay["x"] + x * c, self.lay["y"] + y * c
+
+    def request_redraw(self, flags, dirty=()):
+        if flags & 8:
+            self.layout_screen()
+            self.redraw_all()
+            return
+        b = self.board
+        c = self.lay["cell"]
+        if flags & 2 and dirty:
+            if 5 * len(dirty) > 2 * b.cols * b.rows:
+                self.puc = 0
+                self.full_update()
+            else:
+                boxes = [self.cell_box(i % b.cols, i // b.cols) for i in dirty]
+                left = min(p[0] for p in boxes)
+                top = min(p[1] for p in boxes)
+                right = max(p[0] for p in boxes) + c
+                bottom = max(p[1] for p in boxes) + c
+                self.screen_update(left, top, right - left, bottom - top, 0)
+        if flags & 1:
+            (px, py), (cx, cy) = self.g["prev"], self.g["cursor"]
+            p0, p1 = self.cell_box(px, py), self.cell_box(cx, cy)
+            if px == cx or py == cy:
+                left, top = min(p0[0], p1[0]), min(p0[1], p1[1])
+                self.screen_update(left, top, max(p0[0], p1[0]) + c - left,
+                                   max(p0[1], p1[1]) + c - top, 1)
+            else:
+                self.screen_update(p0[0], p0[1], c, c, 1)
+                self.screen_update(p1[0], p1[1], c, c, 1)
+        if flags & 4:
+            self.redraw_header()
+
+    def redraw_header(self):
+        self.screen_update(0, 0, self.lay["w"], self.lay["header_h"], 1)
 
     # the state line, as far as the model knows it
 
@@ -594,8 +731,6 @@ class Model:
 def comparable(e):
     """What of a line of quarn-sim the model predicts."""
     kind = e.get("event")
-    if kind == "update":
-        return None
     if kind == "state":
         e = dict(e)
         lay = e.pop("layout")

@@ -1,6 +1,6 @@
 """Random scripts played by quarn-sim and by the model of the app: every state
-line, message, dialog, menu, timer operation and close must agree, and so must
-the settings file left behind."""
+line, message, dialog, menu, timer operation, panel update and close must
+agree, and so must the settings file left behind."""
 
 import os
 import random
@@ -46,6 +46,10 @@ class Generator:
         self.lines = []
         if self.reader:
             self.lines.append(f"language {self.reader}")
+        # Other readers' screens move the board, the hint line and the header.
+        screen = rng.choice([None, None, None, (758, 1024), (1072, 1448), (480, 640), (1404, 1872)])
+        if screen:
+            self.do(f"screen {screen[0]} {screen[1]}")
 
     def do(self, line):
         self.lines.append(line)
