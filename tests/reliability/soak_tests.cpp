@@ -4,7 +4,8 @@
 // panel are checked along the way, and memory must stay flat once the first
 // thousand actions have warmed everything up.
 //
-// QUARN_SOAK_ACTIONS sets the number of actions (tools/soak.sh: 1000000).
+// QUARN_SOAK_ACTIONS sets the number of actions (tools/soak.sh: 1000000),
+// QUARN_SOAK_SEED the session.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -249,6 +250,13 @@ long soak_actions() {
     return std::strtol(env, nullptr, 10);
 }
 
+// QUARN_SOAK_SEED plays another session than the usual one.
+uint32_t soak_seed() {
+    const char* env = std::getenv("QUARN_SOAK_SEED");
+    if (!env || !*env) return 20261222u;
+    return static_cast<uint32_t>(std::strtoul(env, nullptr, 10));
+}
+
 TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
     char tmpl[] = "/tmp/quarn-soak-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -256,7 +264,7 @@ TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
 
     const long n = soak_actions();
     ASSERT_GT(n, warm_up_actions);
-    soak_player player(20261222u, n);
+    soak_player player(soak_seed(), n);
     key_test = 0;
     clock_armed = 0;
 
