@@ -276,6 +276,51 @@ TEST_F(Shell, KeyTestOpensFontsItNeeds) {
     EXPECT_EQ(texts().front(), "266 48 000000 code: 0");
 }
 
+// Only an empty slot is opened, the header one bold at 34 and the hint one
+// regular at 20; a font the layout opened is kept.
+TEST_F(Shell, KeyTestOpensOnlyEmptySlots) {
+    struct {
+        const char* name;
+        bool header_empty, hint_empty;
+        std::vector<std::string> want;  // "size first-name" of each OpenFont
+    } cases[] = {
+        {"both empty", true, true, {"34 LiberationSans-Bold", "20 LiberationSans"}},
+        {"header empty", true, false, {"34 LiberationSans-Bold"}},
+        {"hint empty", false, true, {"20 LiberationSans"}},
+        {"both held", false, false, {}},
+    };
+    screen_layout* lay = get_layout();
+    for (const auto& c : cases) {
+        key_test = 0;
+        layout_screen(&g_game);
+        font_slot* slots[] = {&lay->header_font, &lay->hint_font};
+        const bool empty[] = {c.header_empty, c.hint_empty};
+        for (int i = 0; i < 2; ++i) {
+            if (!empty[i]) continue;
+            CloseFont(slots[i]->handle);
+            slots[i]->handle = nullptr;
+        }
+        ivhost::set_draw_log(true);
+        ivhost::clear_draw_log();
+        key_test_enter();
+        std::vector<std::string> opened;
+        std::string last;
+        for (const ivhost::draw_call& d : ivhost::draw_log()) {
+            if (d.op != "OpenFont") continue;
+            // The first name tried for each size tells bold from regular.
+            const std::string entry = std::to_string(d.args[0]) + " " + d.text;
+            if (opened.empty() || opened.back().compare(0, 3, entry.substr(0, 3)) != 0) {
+                opened.push_back(entry);
+            }
+        }
+        EXPECT_EQ(opened, c.want) << c.name;
+        EXPECT_NE(lay->header_font.handle, nullptr) << c.name;
+        EXPECT_NE(lay->hint_font.handle, nullptr) << c.name;
+        ivhost::set_draw_log(false);
+    }
+    key_test = 0;
+}
+
 TEST_F(Shell, ExitClosesFontsAndClearsTimers) {
     ivhost::send_key(EVT_KEY_PRESS, 0x0A);
     ivhost::send_key(EVT_KEY_RELEASE, 0x0A);
