@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "../tests/reliability/app_check.h"
@@ -13,6 +14,7 @@
 #include "app/key_test.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
+#include "ui/texts.h"
 
 namespace quarn_fuzz {
 
@@ -52,10 +54,34 @@ const std::string& data_root() {
     return root;
 }
 
+constexpr int max_sessions = 8;
+
+// What the settings file keeps across sessions.
+struct kept_values {
+    int32_t v[4 + 3 * DIFFICULTY_COUNT];
+    static kept_values of_memory() {
+        kept_values k{};
+        int32_t* p = k.v;
+        *p++ = g_game.difficulty;
+        *p++ = g_game.question;
+        *p++ = g_game.timer;
+        *p++ = get_language();
+        for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+            *p++ = g_game.best[d];
+            *p++ = g_game.played[d];
+            *p++ = g_game.won[d];
+        }
+        return k;
+    }
+    bool operator==(const kept_values& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
+};
+
 struct event_player : ivhost::front_end {
     byte_reader in;
     int step = 0;
     std::string fault;
+    bool restarted = false;
+    kept_values saved{};
 
     explicit event_player(byte_reader r) : in(r) {}
 
@@ -168,6 +194,10 @@ struct event_player : ivhost::front_end {
 
     void run() override {
         if (!check("start")) return;
+        if (restarted && !(kept_values::of_memory() == saved)) {
+            fault = "a restart did not load what the last session saved";
+            return;
+        }
         while (in.more() && ivhost::app_running()) {
             ++step;
             const char* what = one_step();
@@ -203,11 +233,20 @@ std::string play_events(const uint8_t* data, size_t size) {
     key_test = 0;
     clock_armed = 0;
 
-    ivhost::reset(opt);
+    // When the player quits and input is left, the reader starts the game
+    // again on the same data: what the last session saved must come back.
     event_player player(in);
-    ivhost::set_front_end(&player);
-    InkViewMain(event_handler);
-    ivhost::set_front_end(nullptr);
+    for (int session = 0; session < max_sessions; ++session) {
+        ivhost::reset(opt);
+        ivhost::set_front_end(&player);
+        InkViewMain(event_handler);
+        ivhost::set_front_end(nullptr);
+        if (!player.fault.empty() || !player.in.more()) break;
+        player.saved = kept_values::of_memory();
+        player.restarted = true;
+        key_test = 0;
+        clock_armed = 0;
+    }
     return player.fault;
 }
 
