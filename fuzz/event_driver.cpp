@@ -44,14 +44,22 @@ struct byte_reader {
     uint8_t next() { return pos < size ? data[pos++] : 0; }
 };
 
+// One data folder for the whole process, removed when it ends.
 const std::string& data_root() {
-    static const std::string root = [] {
-        char tmpl[] = "/tmp/quarn-fuzz-XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        if (!dir) std::abort();
-        return std::string(dir);
-    }();
-    return root;
+    struct temp_folder {
+        std::string path;
+        temp_folder() {
+            char tmpl[] = "/tmp/quarn-fuzz-XXXXXX";
+            if (!mkdtemp(tmpl)) std::abort();
+            path = tmpl;
+        }
+        ~temp_folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const temp_folder root;
+    return root.path;
 }
 
 constexpr int max_sessions = 8;

@@ -79,14 +79,22 @@ std::string in_file(stored_values* v) {
     return missing.empty() ? "" : "the saved file lacks " + missing;
 }
 
+// One data folder for the whole process, removed when it ends.
 const std::string& data_root() {
-    static const std::string root = [] {
-        char tmpl[] = "/tmp/quarn-fuzz-XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        if (!dir) std::abort();
-        return std::string(dir);
-    }();
-    return root;
+    struct temp_folder {
+        std::string path;
+        temp_folder() {
+            char tmpl[] = "/tmp/quarn-fuzz-XXXXXX";
+            if (!mkdtemp(tmpl)) std::abort();
+            path = tmpl;
+        }
+        ~temp_folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const temp_folder root;
+    return root.path;
 }
 
 // Starts, looks at what was loaded, exits.
