@@ -57,6 +57,7 @@ class Model:
         self.key_test = 0
         self.clock_armed = 0
         self.screen_at_start = (600, 800)
+        self.clock_given = False
 
     # ---- stand-in -------------------------------------------------------------
 
@@ -109,12 +110,13 @@ class Model:
         self.swallow = None
 
     def start(self):
-        if self.started:
+        if self.started and not self.clock_given:
             # The clock goes on to the millisecond.
             self.clock_start += self.ms // 1000
             self.ms %= 1000
         else:
             self.ms = 0
+        self.clock_given = False
         self.started = True
         self.seq = 0
         self.timers = {}
@@ -202,6 +204,9 @@ class Model:
                     self.advance(int(a[2]))
                 if self.running:
                     self.send_key(RELEASE, code)
+        elif c == "clock":
+            self.clock_start = int(a[1])
+            self.clock_given = True
         elif c == "screen":
             self.screen_at_start = (int(a[1]), int(a[2]))
         elif c == "wait":

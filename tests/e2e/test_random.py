@@ -59,6 +59,11 @@ class Generator:
         m = self.model
         rng = self.rng
         if not m.running:
+            # Now and then a reader whose clock is far off, up to the end of
+            # a 32-bit time.
+            if rng.random() < 0.3:
+                self.do("clock " + str(rng.choice(
+                    [0, -100, 86399, 1700000000, 2147483600, 2147483647])))
             self.do("start")
         elif m.overlay and m.overlay["kind"] == "menu":
             self.do("menu " + str(weighted(rng, [
