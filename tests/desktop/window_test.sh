@@ -52,7 +52,9 @@ export XAUTHORITY=$tmp/Xauthority
 (umask 077
  { printf '\377\377\000\000\000\000\000\022MIT-MAGIC-COOKIE-1\000\020'
    head -c 16 /dev/urandom; } >"$XAUTHORITY")
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp \
+# -noreset: by default Xvfb resets when its last client leaves, and a quarn
+# started in that moment finds no display.
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
