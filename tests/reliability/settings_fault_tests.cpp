@@ -8,13 +8,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
+#include <memory>
 
 #include "app/actions.h"
 #include "app/event_handler.h"
@@ -165,24 +164,24 @@ class file_size_limit {
 // save byte for byte.
 struct old_file_fault {
     const char* name;
-    std::function<std::function<void()>(SettingsFault*)> install;  // gives the remover
+    std::function<std::function<void()>()> install;  // gives the remover
 };
 
 TEST_F(SettingsFault, OldFileSurvivesFailedSavesAndNextSaveSucceeds) {
     std::unique_ptr<file_size_limit> limit;
     const old_file_fault faults[] = {
         {"disk full, nothing written",
-         [&](SettingsFault*) {
+         [&] {
              limit = std::make_unique<file_size_limit>(0);
              return std::function<void()>([&] { limit.reset(); });
          }},
         {"disk full, part written",
-         [&](SettingsFault*) {
+         [&] {
              limit = std::make_unique<file_size_limit>(20);
              return std::function<void()>([&] { limit.reset(); });
          }},
         {"read-only folder",
-         [](SettingsFault*) {
+         [] {
              ivhost::set_save_fault(ivhost::save_fault::read_only);
              return std::function<void()>([] { ivhost::set_save_fault(ivhost::save_fault::none); });
          }},
@@ -197,7 +196,7 @@ TEST_F(SettingsFault, OldFileSurvivesFailedSavesAndNextSaveSucceeds) {
             EXPECT_EQ(g_game.difficulty, 2);
             EXPECT_EQ(get_language(), LANG_RUSSIAN);
             play_a_little();
-            remove_fault = f.install(this);
+            remove_fault = f.install();
             switch_language();
             EXPECT_EQ(get_language(), LANG_ENGLISH);
             EXPECT_EQ(read_bytes(file), old_file);
