@@ -27,9 +27,10 @@ findings="$build/findings"
 mkdir -p "$findings"
 status=0
 for target in events settings; do
+    extra=()
     case $target in
         events) max_len=1024 ;;
-        settings) max_len=4096 ;;
+        settings) max_len=4096; extra=(-dict=fuzz/settings.dict) ;;
     esac
     # The fuzzer adds what it learns to its corpus folder: a copy, so the
     # seeds in the repository stay small and reviewed.
@@ -42,7 +43,7 @@ for target in events settings; do
     echo "== fuzz_$target for ${seconds}s"
     if ! "$build/fuzz/fuzz_$target" "$corpus" \
             -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
-            -artifact_prefix="$findings/$target-" -print_final_stats=1 \
+            -artifact_prefix="$findings/$target-" -print_final_stats=1 "${extra[@]}" \
             >"$build/fuzz_$target.log" 2>&1; then
         status=1
         echo "fuzz_$target: finding; log in $build/fuzz_$target.log" >&2
