@@ -119,19 +119,25 @@ struct event_player : ivhost::front_end {
         ivhost::send_key(EVT_KEY_RELEASE, code);
     }
 
-    // Arrow taps to the first closed cell without a mine, then OK.
+    // Arrow taps to the first closed cell without a mine, then OK. Only on
+    // the game screen: elsewhere the taps would not move the cursor.
     const char* open_a_safe_cell() {
         const game_state& gs = g_game;
-        if (ivhost::top_overlay() != ivhost::overlay_kind::none) return "safe open";
+        if (key_test || ivhost::top_overlay() != ivhost::overlay_kind::none) return "safe open";
         if (gs.bar_focus) tap(KEY_CODE_DOWN);
         for (int32_t i = 0; gs.mines_placed && i < gs.cols * gs.rows; ++i) {
             if (gs.cells[i].mine || gs.cells[i].state != CELL_CLOSED) continue;
             const int32_t tx = i % gs.cols;
             const int32_t ty = i / gs.cols;
-            for (int n = 0; n < 2 * MAX_COLS && gs.cursor_x != tx; ++n)
-                tap(gs.cursor_x < tx ? KEY_CODE_RIGHT : KEY_CODE_LEFT);
-            for (int n = 0; n < 2 * MAX_ROWS && gs.cursor_y != ty; ++n)
-                tap(gs.cursor_y < ty ? KEY_CODE_DOWN : KEY_CODE_UP);
+            while (gs.cursor_x != tx || gs.cursor_y != ty) {
+                const int32_t x = gs.cursor_x;
+                const int32_t y = gs.cursor_y;
+                tap(x < tx   ? KEY_CODE_RIGHT
+                    : x > tx ? KEY_CODE_LEFT
+                    : y < ty ? KEY_CODE_DOWN
+                             : KEY_CODE_UP);
+                if (gs.cursor_x == x && gs.cursor_y == y) break;  // stuck: let OK decide
+            }
             break;
         }
         tap(KEY_CODE_OK);
