@@ -15,4 +15,6 @@ build=${QUARN_SOAK_BUILD:-build/soak}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUARN_SDL=OFF -DQUARN_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target soak_tests
-QUARN_SOAK_ACTIONS="$actions" "$build/tests/reliability/soak_tests"
+# Through ctest, so that its summary line closes the output; -V shows the
+# soak's own figures (actions, memory growth).
+QUARN_SOAK_ACTIONS="$actions" ctest --test-dir "$build" -R '^reliability\.Soak\.' -V
