@@ -116,6 +116,8 @@ uint8_t bw_of(uint8_t grey);
 bool first_unpushed(int& x, int& y);
 
 enum class update_mode { partial, bw, full };
+// "partial", "bw" or "full", as front ends print it.
+const char* update_mode_name(update_mode m);
 struct update_record {
     update_mode mode;
     int x, y, w, h;

@@ -194,6 +194,18 @@ bool first_unpushed(int& x, int& y) {
     return false;
 }
 
+const char* update_mode_name(update_mode m) {
+    switch (m) {
+        case update_mode::partial:
+            return "partial";
+        case update_mode::bw:
+            return "bw";
+        case update_mode::full:
+            return "full";
+    }
+    return "partial";
+}
+
 const std::vector<update_record>& update_log() {
     return st().updates;
 }

@@ -21,18 +21,6 @@ int64_t earliest(int64_t a, int64_t b) {
     return std::min(a, b);
 }
 
-const char* mode_name(ivhost::update_mode m) {
-    switch (m) {
-        case ivhost::update_mode::partial:
-            return "partial";
-        case ivhost::update_mode::bw:
-            return "bw";
-        case ivhost::update_mode::full:
-            return "full";
-    }
-    return "partial";
-}
-
 std::string quoted(const std::string& s) {
     return "\"" + json_escape(s) + "\"";
 }
@@ -392,7 +380,7 @@ void window_front_end::on_menu(const menu_item* items, int initial_id, int x, in
 
 void window_front_end::on_update(const ivhost::update_record& u) {
     if (opt_.trace)
-        trace("\"event\":\"update\",\"mode\":\"" + std::string(mode_name(u.mode)) +
+        trace("\"event\":\"update\",\"mode\":\"" + std::string(ivhost::update_mode_name(u.mode)) +
               "\",\"x\":" + std::to_string(u.x) + ",\"y\":" + std::to_string(u.y) +
               ",\"w\":" + std::to_string(u.w) + ",\"h\":" + std::to_string(u.h));
     // The first picture comes before the window is up; no flash for it.

@@ -60,18 +60,6 @@ struct script_error {
     std::string message;
 };
 
-const char* mode_name(ivhost::update_mode m) {
-    switch (m) {
-        case ivhost::update_mode::partial:
-            return "partial";
-        case ivhost::update_mode::bw:
-            return "bw";
-        case ivhost::update_mode::full:
-            return "full";
-    }
-    return "partial";
-}
-
 void menu_json(std::string& o, const menu_item* items, int depth) {
     o += '[';
     for (int i = 0; items && depth < 8 && i < 128 && items[i].type != MENU_ITEM_END; ++i) {
@@ -183,7 +171,7 @@ class runner : public ivhost::front_end, public ivhost::observer {
         emit(o);
     }
     void on_update(const ivhost::update_record& u) override {
-        emit("{\"event\":\"update\",\"mode\":\"" + std::string(mode_name(u.mode)) +
+        emit("{\"event\":\"update\",\"mode\":\"" + std::string(ivhost::update_mode_name(u.mode)) +
              "\",\"x\":" + std::to_string(u.x) + ",\"y\":" + std::to_string(u.y) +
              ",\"w\":" + std::to_string(u.w) + ",\"h\":" + std::to_string(u.h) + "}");
     }
