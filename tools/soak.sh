@@ -17,4 +17,4 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j "$(nproc)" --target soak_tests
 # Through ctest, so that its summary line closes the output; -V shows the
 # soak's own figures (actions, memory growth).
-QUARN_SOAK_ACTIONS="$actions" ctest --test-dir "$build" -R '^reliability\.Soak\.' -V
+QUARN_SOAK_ACTIONS="$actions" ctest --test-dir "$build" -R '^reliability\.Soak\.' -V --no-tests=error
