@@ -17,6 +17,8 @@ import unittest
 SIM = os.environ.get("QUARN_SIM", "quarn-sim")
 # Words before the sim: an emulator for a cross build (","-separated).
 SIM_WRAP = [w for w in os.environ.get("QUARN_SIM_WRAP", "").split(",") if w]
+# Limits are for a native sim; an emulator on a busy machine is many times slower.
+SLOW = 10 if SIM_WRAP else 1
 # Every script also runs with the panel check unless told otherwise.
 CHECK_PANEL = os.environ.get("QUARN_CHECK_PANEL", "1") != "0"
 SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
@@ -481,7 +483,7 @@ def run(script, root=None, extra=(), timeout=60):
         root = tempfile.mkdtemp(prefix="quarn-e2e-")
     os.makedirs(root, exist_ok=True)
     p = subprocess.run(sim_args(root, extra) + ["-"], input=script.encode(),
-                       capture_output=True, timeout=timeout)
+                       capture_output=True, timeout=timeout * SLOW)
     return Run(p.returncode, p.stdout.decode("utf-8"), p.stderr.decode("utf-8", "replace"),
                root)
 
@@ -505,7 +507,7 @@ class Live:
     def state(self, timeout=10.0):
         """Asks for a state line and waits until it has arrived."""
         self.send("state")
-        end = time.monotonic() + timeout
+        end = time.monotonic() + timeout * SLOW
         fd = self.p.stdout.fileno()
         while time.monotonic() < end:
             r, _, _ = select.select([fd], [], [], 0.1)
@@ -525,7 +527,7 @@ class Live:
                              "(standard output not flushed per command?)")
 
     def finish(self, timeout=30):
-        out, err = self.p.communicate(timeout=timeout)
+        out, err = self.p.communicate(timeout=timeout * SLOW)
         self._buf += out
         for line in self._buf.splitlines():
             if line.strip():
