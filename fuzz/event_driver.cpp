@@ -44,24 +44,6 @@ struct byte_reader {
     uint8_t next() { return pos < size ? data[pos++] : 0; }
 };
 
-// One data folder for the whole process, removed when it ends.
-const std::string& data_root() {
-    struct temp_folder {
-        std::string path;
-        temp_folder() {
-            char tmpl[] = "/tmp/quarn-fuzz-XXXXXX";
-            if (!mkdtemp(tmpl)) std::abort();
-            path = tmpl;
-        }
-        ~temp_folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const temp_folder root;
-    return root.path;
-}
-
 constexpr int max_sessions = 8;
 
 // What the settings file keeps across sessions.
@@ -226,7 +208,7 @@ struct event_player : ivhost::front_end {
 std::string play_events(const uint8_t* data, size_t size) {
     byte_reader in{data, size};
     ivhost::options opt;
-    opt.root = data_root();
+    opt.root = quarn_check::data_root();
     const uint8_t setup = in.next();
     const screen_size& s = screens[setup & 3];
     opt.width = s.w;

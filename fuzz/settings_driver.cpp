@@ -79,24 +79,6 @@ std::string in_file(stored_values* v) {
     return missing.empty() ? "" : "the saved file lacks " + missing;
 }
 
-// One data folder for the whole process, removed when it ends.
-const std::string& data_root() {
-    struct temp_folder {
-        std::string path;
-        temp_folder() {
-            char tmpl[] = "/tmp/quarn-fuzz-XXXXXX";
-            if (!mkdtemp(tmpl)) std::abort();
-            path = tmpl;
-        }
-        ~temp_folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const temp_folder root;
-    return root.path;
-}
-
 // Starts, looks at what was loaded, exits.
 struct start_and_exit : ivhost::front_end {
     stored_values loaded{};
@@ -113,7 +95,7 @@ struct start_and_exit : ivhost::front_end {
 
 std::string run_once(stored_values* loaded) {
     ivhost::options opt;
-    opt.root = data_root();
+    opt.root = quarn_check::data_root();
     key_test = 0;
     clock_armed = 0;
     ivhost::reset(opt);
@@ -128,9 +110,9 @@ std::string run_once(stored_values* loaded) {
 }  // namespace
 
 std::string load_settings_file(const uint8_t* data, size_t size) {
-    const std::filesystem::path dir = data_root() + "/system/config";
+    const std::filesystem::path dir = quarn_check::data_root() + "/system/config";
     std::error_code ec;
-    std::filesystem::remove_all(data_root() + "/system", ec);
+    std::filesystem::remove_all(quarn_check::data_root() + "/system", ec);
     std::filesystem::create_directories(dir, ec);
     {
         std::ofstream f(dir / "quarn.cfg", std::ios::binary);

@@ -1,7 +1,11 @@
 #include "app_check.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "app/actions.h"
 #include "app/key_test.h"
@@ -97,6 +101,24 @@ std::string panel_fault() {
     int y = 0;
     if (!ivhost::first_unpushed(x, y)) return "";
     return format("pixel (%ld, %ld) drawn but not on the panel", x, y);
+}
+
+// One data folder for the whole process, removed when it ends.
+const std::string& data_root() {
+    struct temp_folder {
+        std::string path;
+        temp_folder() {
+            char tmpl[] = "/tmp/quarn-fuzz-XXXXXX";
+            if (!mkdtemp(tmpl)) std::abort();
+            path = tmpl;
+        }
+        ~temp_folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const temp_folder root;
+    return root.path;
 }
 
 }  // namespace quarn_check

@@ -20,4 +20,8 @@ std::string shell_fault();
 // first differ.
 std::string panel_fault();
 
+// One data folder for the whole process (the stand-in's /mnt/ext1), made on
+// first use and removed when the process ends.
+const std::string& data_root();
+
 }  // namespace quarn_check
