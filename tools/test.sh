@@ -5,7 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libsdl2-dev xvfb xdotool
+# Everything the stages below need, asked for at once so that a user who is
+# not root gets one apt-get line: tests and benchmarks, the window test, the
+# end-to-end runner, the ARM cross build, the fuzzers.
+quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev googletest \
+    libbenchmark-dev libsdl2-dev xvfb xdotool python3 \
+    g++-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev
 
 jobs=$(nproc)
 
