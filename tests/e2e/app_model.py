@@ -6,7 +6,7 @@ cells each change leaves to repaint, the rectangles and modes that reach the
 panel and every 28th update turned into a full refresh."""
 
 from quarn_e2e import CLOCK_START, DIFFICULTIES, SETTINGS_KEYS, TEXTS, Board, about_body, \
-    statistics_text
+    menu_items, statistics_text
 
 INT_MAX = 2**31 - 1
 INT_MIN = -2**31
@@ -555,19 +555,8 @@ class Model:
     # menu
 
     def open_main_menu(self):
-        t = TEXTS[lang_of(self.language)]
-        labels = list(t["menu"])
-        labels[3] = labels[3].format(t["on"] if self.g["question"] else t["off"])
-        labels[4] = labels[4].format(t["on"] if self.g["timer"] else t["off"])
-        ids = [0, 101, 110, 130, 131, 132, 133, 134, 135, 136, 0, 137, 138]
-        types = [1, 2, 5, 2, 2, 2, 2, 2, 2, 2, 6, 2, 2]
-        items = []
-        for ty, i, text in zip(types, ids, labels):
-            item = {"type": ty, "id": i, "text": text}
-            if ty == 5:
-                item["submenu"] = [{"type": 2, "id": 110 + d, "text": t["names"][d]}
-                                   for d in range(4)]
-            items.append(item)
+        items = menu_items(lang_of(self.language), "on" if self.g["question"] else "off",
+                           "on" if self.g["timer"] else "off")
         self.ks = [0, 0, 0]
         self.clear_timer("long")
         self.emit({"event": "menu", "x": self.screen[0] // 2 - 120, "y": 60, "initial": 101,

@@ -61,6 +61,24 @@ def about_body(lang):
     return "\n".join(lines)
 
 
+def menu_items(lang, question="on", timer="on"):
+    """The main menu as quarn-sim prints it; question and timer are "on" or "off"."""
+    t = TEXTS[lang]
+    labels = list(t["menu"])
+    labels[3] = labels[3].format(t[question])
+    labels[4] = labels[4].format(t[timer])
+    ids = [0, 101, 110, 130, 131, 132, 133, 134, 135, 136, 0, 137, 138]
+    types = [1, 2, 5, 2, 2, 2, 2, 2, 2, 2, 6, 2, 2]
+    items = []
+    for ty, i, text in zip(types, ids, labels):
+        item = {"type": ty, "id": i, "text": text}
+        if ty == 5:
+            item["submenu"] = [{"type": 2, "id": 110 + d, "text": t["names"][d]}
+                               for d in range(4)]
+        items.append(item)
+    return items
+
+
 TEXTS = {
     "en": {
         "title": "Minesweeper",

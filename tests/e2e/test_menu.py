@@ -3,24 +3,8 @@
 import os
 import unittest
 
-from quarn_e2e import DIFFICULTIES, TEXTS, Script, SimCase, about_body, statistics_text
-
-
-def expected_items(lang, question="on", timer="on"):
-    t = TEXTS[lang]
-    labels = list(t["menu"])
-    labels[3] = labels[3].format(t[question])
-    labels[4] = labels[4].format(t[timer])
-    ids = [0, 101, 110, 130, 131, 132, 133, 134, 135, 136, 0, 137, 138]
-    types = [1, 2, 5, 2, 2, 2, 2, 2, 2, 2, 6, 2, 2]
-    items = []
-    for ty, i, text in zip(types, ids, labels):
-        item = {"type": ty, "id": i, "text": text}
-        if ty == 5:
-            item["submenu"] = [{"type": 2, "id": 110 + d, "text": t["names"][d]}
-                               for d in range(4)]
-        items.append(item)
-    return items
+from quarn_e2e import DIFFICULTIES, TEXTS, Script, SimCase, about_body, menu_items, \
+    statistics_text
 
 
 def plain(items):
@@ -46,14 +30,14 @@ class MainMenu(SimCase):
                 m = r.of("menu")
                 self.assertEqual(len(m), 1)
                 self.assertEqual((m[0]["x"], m[0]["y"], m[0]["initial"]), (180, 60, 101))
-                self.assertEqual(plain(m[0]["items"]), expected_items(lang))
+                self.assertEqual(plain(m[0]["items"]), menu_items(lang))
 
     def test_labels_follow_the_options_and_the_screen(self):
         r = self.sim("start\ntap menu\nmenu 130\ntap menu\nmenu 131\ntap menu\nmenu 133\n"
                      "tap menu\n", root=self.at("labels"))
         menus = r.of("menu")
-        self.assertEqual(plain(menus[1]["items"]), expected_items("en", question="off"))
-        self.assertEqual(plain(menus[2]["items"]), expected_items("en", "off", "off"))
+        self.assertEqual(plain(menus[1]["items"]), menu_items("en", question="off"))
+        self.assertEqual(plain(menus[2]["items"]), menu_items("en", "off", "off"))
         # Rotated to 800 x 600, the menu opens at 800 / 2 - 120.
         self.assertEqual((menus[3]["x"], menus[3]["y"]), (280, 60))
 
@@ -123,8 +107,8 @@ class MainMenu(SimCase):
         r = self.sim("start\ntap menu\nmenu 132\ntap menu\nmenu 132\nstate\ntap menu\nkill\n",
                      root=self.at("back"))
         self.assertEqual(r.settings()["language"], "1")
-        self.assertEqual(plain(r.of("menu")[1]["items"]), expected_items("ru"))
-        self.assertEqual(plain(r.of("menu")[2]["items"]), expected_items("en"))
+        self.assertEqual(plain(r.of("menu")[1]["items"]), menu_items("ru"))
+        self.assertEqual(plain(r.of("menu")[2]["items"]), menu_items("en"))
 
     def test_rotate(self):
         r = self.sim("start\ntap menu\nmenu 133\nstate\ntap menu\nmenu 133\nstate\n"
