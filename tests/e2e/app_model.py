@@ -6,7 +6,7 @@ cells each change leaves to repaint, the rectangles and modes that reach the
 panel and every 28th update turned into a full refresh."""
 
 from quarn_e2e import CLOCK_START, DIFFICULTIES, SETTINGS_KEYS, TEXTS, Board, about_body, \
-    menu_items, statistics_text
+    menu_items, plain_menu, statistics_text
 
 INT_MAX = 2**31 - 1
 INT_MIN = -2**31
@@ -731,14 +731,6 @@ def comparable(e):
         e["screen"] = [lay["screen_w"], lay["screen_h"]]
         return e
     if kind == "menu":
-        def plain(items):
-            out = []
-            for it in items:
-                p = {"type": it["type"], "id": it["id"], "text": it.get("text")}
-                if it.get("submenu"):
-                    p["submenu"] = plain(it["submenu"])
-                out.append(p)
-            return out
         return {"event": "menu", "x": e["x"], "y": e["y"], "initial": e["initial"],
-                "items": plain(e["items"])}
+                "items": plain_menu(e["items"])}
     return e

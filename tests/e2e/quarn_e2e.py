@@ -79,6 +79,17 @@ def menu_items(lang, question="on", timer="on"):
     return items
 
 
+def plain_menu(items):
+    """Menu items as the sim prints them, without fields the checks leave out."""
+    out = []
+    for it in items:
+        p = {"type": it["type"], "id": it["id"], "text": it.get("text")}
+        if it.get("submenu"):
+            p["submenu"] = plain_menu(it["submenu"])
+        out.append(p)
+    return out
+
+
 TEXTS = {
     "en": {
         "title": "Minesweeper",

@@ -4,18 +4,7 @@ import os
 import unittest
 
 from quarn_e2e import DIFFICULTIES, TEXTS, Script, SimCase, about_body, menu_items, \
-    statistics_text
-
-
-def plain(items):
-    """Menu items as the sim prints them, without fields our check leaves out."""
-    out = []
-    for it in items:
-        p = {"type": it["type"], "id": it["id"], "text": it.get("text")}
-        if it.get("submenu"):
-            p["submenu"] = plain(it["submenu"])
-        out.append(p)
-    return out
+    plain_menu as plain, statistics_text
 
 
 class MainMenu(SimCase):
