@@ -17,8 +17,6 @@ namespace {
 constexpr int32_t WIN_TEXT_SIZE = 256;
 constexpr int32_t WIN_MESSAGE_MS = 6000;
 constexpr int32_t LOSS_MESSAGE_MS = 5000;
-constexpr int ICON_INFO = 1;
-constexpr int ICON_ERROR = 3;
 
 void arm_play_clock() {
     clock_armed = 1;

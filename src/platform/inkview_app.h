@@ -38,6 +38,13 @@ enum {
     KEY_CODE_NEXT2 = 0x1D,
 };
 
+// Icons of message boxes and dialogs.
+enum {
+    ICON_INFO = 1,
+    ICON_QUESTION = 2,
+    ICON_ERROR = 3,
+};
+
 // Menu item types.
 enum {
     MENU_ITEM_END = 0,

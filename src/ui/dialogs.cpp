@@ -13,8 +13,6 @@ constexpr int32_t BEST_TEXT_SIZE = 16;
 constexpr int32_t LINE_SIZE = 128;
 constexpr int32_t STATISTICS_MESSAGE_MS = 12000;
 constexpr int32_t ABOUT_MESSAGE_MS = 15000;
-constexpr int ICON_INFO = 1;
-constexpr int ICON_QUESTION = 2;
 constexpr char VERSION[] = "1.0";
 
 }  // namespace
