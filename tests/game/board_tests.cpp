@@ -69,6 +69,7 @@ TEST(Record, DifficultyTable) {
 }
 
 struct make_case {
+    const char* name;
     int32_t cols, rows, mines, seed;
     int32_t want_cols, want_rows, want_mines;
     uint32_t want_rng;
@@ -94,12 +95,16 @@ TEST_P(MakeBoard, ClampsSizeAndMinesAndSeeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, MakeBoard,
-    ::testing::Values(make_case{1, 40, 0, 0, 2, 32, 1, 0x1234567u},
-                      make_case{3, 3, 50, 5, 3, 3, 8, 5u}, make_case{2, 2, 3, 7, 2, 2, 3, 7u},
-                      make_case{32, 32, 1023, 1, 32, 32, 1023, 1u},
-                      make_case{33, 2, -5, -1, 32, 2, 1, 0xFFFFFFFFu},
-                      make_case{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, 2, 32, 63, 0x80000000u},
-                      make_case{30, 16, 99, 1700000000, 30, 16, 99, 1700000000u}));
+    ::testing::Values(make_case{"narrow_tall_no_mines", 1, 40, 0, 0, 2, 32, 1, 0x1234567u},
+                      make_case{"more_mines_than_room", 3, 3, 50, 5, 3, 3, 8, 5u},
+                      make_case{"smallest_full", 2, 2, 3, 7, 2, 2, 3, 7u},
+                      make_case{"largest_full", 32, 32, 1023, 1, 32, 32, 1023, 1u},
+                      make_case{"wide_negative_mines_and_seed", 33, 2, -5, -1, 32, 2, 1,
+                                0xFFFFFFFFu},
+                      make_case{"int32_extremes", INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, 2, 32,
+                                63, 0x80000000u},
+                      make_case{"expert", 30, 16, 99, 1700000000, 30, 16, 99, 1700000000u}),
+    case_name());
 
 TEST(Record, NewBoardClearsTheOldBoardEntirely) {
     game_state gs;

@@ -33,3 +33,12 @@ std::vector<std::string> count_rows(const game_state* gs);
 // untouched; cursor and bar in range; placed mines and counts agree with the
 // board.
 ::testing::AssertionResult invariants_hold(const game_state* gs);
+
+// Names a parameterised case by its `name` field: short, and the same in
+// every build.
+struct case_name {
+    template <class P>
+    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
+        return info.param.name;
+    }
+};

@@ -52,6 +52,7 @@ TEST(Placement, BeginnerFromDefaultSeedAtCentre) {
 // With one mine the first draw picks candidate (s mod count), so where the
 // mine lands tells both which cells were left out and how many remained.
 struct one_mine_case {
+    const char* name;
     int32_t cols, rows, fx, fy;
     uint32_t seed;
     std::vector<int32_t> excluded;
@@ -82,26 +83,36 @@ INSTANTIATE_TEST_SUITE_P(
     Exclusion, OneMine,
     ::testing::Values(
         // Beginner centre: 72 candidates.
-        one_mine_case{9, 9, 4, 4, 0x1234567u, {30, 31, 32, 39, 40, 41, 48, 49, 50}},
-        one_mine_case{9, 9, 4, 4, 0xDEADBEEFu, {30, 31, 32, 39, 40, 41, 48, 49, 50}},
+        one_mine_case{
+            "beginner_centre", 9, 9, 4, 4, 0x1234567u, {30, 31, 32, 39, 40, 41, 48, 49, 50}},
+        one_mine_case{"beginner_centre_other_seed",
+                      9,
+                      9,
+                      4,
+                      4,
+                      0xDEADBEEFu,
+                      {30, 31, 32, 39, 40, 41, 48, 49, 50}},
         // Corners: 4 cells out, 77 candidates.
-        one_mine_case{9, 9, 0, 0, 0x1234567u, {0, 1, 9, 10}},
-        one_mine_case{9, 9, 0, 0, 77u, {0, 1, 9, 10}},
-        one_mine_case{9, 9, 8, 8, 0x0BADF00Du, {70, 71, 79, 80}},
-        one_mine_case{9, 9, 8, 0, 12345u, {7, 8, 16, 17}},
+        one_mine_case{"top_left", 9, 9, 0, 0, 0x1234567u, {0, 1, 9, 10}},
+        one_mine_case{"top_left_other_seed", 9, 9, 0, 0, 77u, {0, 1, 9, 10}},
+        one_mine_case{"bottom_right", 9, 9, 8, 8, 0x0BADF00Du, {70, 71, 79, 80}},
+        one_mine_case{"top_right", 9, 9, 8, 0, 12345u, {7, 8, 16, 17}},
         // Edge: 6 cells out.
-        one_mine_case{9, 9, 4, 0, 0x1234567u, {3, 4, 5, 12, 13, 14}},
-        one_mine_case{9, 9, 0, 5, 99u, {36, 37, 45, 46, 54, 55}},
+        one_mine_case{"top_edge", 9, 9, 4, 0, 0x1234567u, {3, 4, 5, 12, 13, 14}},
+        one_mine_case{"left_edge", 9, 9, 0, 5, 99u, {36, 37, 45, 46, 54, 55}},
         // A wide board: the stride is the board's own width.
-        one_mine_case{30, 16, 29, 15, 4242u, {448, 449, 478, 479}},
+        one_mine_case{"wide_board_corner", 30, 16, 29, 15, 4242u, {448, 449, 478, 479}},
         // 4 x 3 has room (1 < n - 8): 3 candidates left.
-        one_mine_case{4, 3, 1, 1, 0x1234567u, {0, 1, 2, 4, 5, 6, 8, 9, 10}},
+        one_mine_case{"room_for_one_4x3", 4, 3, 1, 1, 0x1234567u, {0, 1, 2, 4, 5, 6, 8, 9, 10}},
         // 3 x 3 has no room (1 = n - 8): only the first cell is out.
-        one_mine_case{3, 3, 0, 0, 0x1234567u, {0}}, one_mine_case{3, 3, 1, 1, 7u, {4}},
+        one_mine_case{"no_room_3x3_corner", 3, 3, 0, 0, 0x1234567u, {0}},
+        one_mine_case{"no_room_3x3_centre", 3, 3, 1, 1, 7u, {4}},
         // Under nine cells n - 8 is negative, so mines < n - 8 is false as a
         // signed comparison: only the first cell is out, not the whole board.
-        one_mine_case{2, 2, 0, 0, 0x1234567u, {0}}, one_mine_case{3, 2, 1, 0, 31u, {1}},
-        one_mine_case{2, 3, 1, 2, 0xC0FFEEu, {5}}));
+        one_mine_case{"under_nine_2x2", 2, 2, 0, 0, 0x1234567u, {0}},
+        one_mine_case{"under_nine_3x2", 3, 2, 1, 0, 31u, {1}},
+        one_mine_case{"under_nine_2x3", 2, 3, 1, 2, 0xC0FFEEu, {5}}),
+    case_name());
 
 TEST(Placement, CentreBlockKeptFreeUpToNMinusNine) {
     game_state gs;

@@ -290,6 +290,7 @@ TEST(Records, SequenceOfRealGames) {
 }
 
 struct counter_case {
+    const char* name;
     int32_t played, won;
     bool win;
     int32_t want_played, want_won;
@@ -310,16 +311,22 @@ TEST_P(Counters, CountUpAndStopAtTheTop) {
     EXPECT_EQ(c.want_won, gs.won[3]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Games, Counters,
-    ::testing::Values(counter_case{0, 0, true, 1, 1}, counter_case{0, 0, false, 1, 0},
-                      counter_case{41, 7, false, 42, 7},
-                      counter_case{INT32_MAX - 1, INT32_MAX - 1, true, INT32_MAX, INT32_MAX},
-                      counter_case{INT32_MAX, INT32_MAX, true, INT32_MAX, INT32_MAX},
-                      counter_case{INT32_MAX, INT32_MAX - 1, true, INT32_MAX, INT32_MAX},
-                      counter_case{INT32_MAX, 3, false, INT32_MAX, 3}));
+INSTANTIATE_TEST_SUITE_P(Games, Counters,
+                         ::testing::Values(counter_case{"first_win", 0, 0, true, 1, 1},
+                                           counter_case{"first_loss", 0, 0, false, 1, 0},
+                                           counter_case{"loss_after_41", 41, 7, false, 42, 7},
+                                           counter_case{"win_reaches_the_top", INT32_MAX - 1,
+                                                        INT32_MAX - 1, true, INT32_MAX, INT32_MAX},
+                                           counter_case{"win_at_the_top", INT32_MAX, INT32_MAX,
+                                                        true, INT32_MAX, INT32_MAX},
+                                           counter_case{"win_with_played_at_the_top", INT32_MAX,
+                                                        INT32_MAX - 1, true, INT32_MAX, INT32_MAX},
+                                           counter_case{"loss_at_the_top", INT32_MAX, 3, false,
+                                                        INT32_MAX, 3}),
+                         case_name());
 
 struct elapsed_case {
+    const char* name;
     int32_t phase, start, end, now, want;
 };
 
@@ -337,21 +344,27 @@ TEST_P(Elapsed, ClampedToTheClockRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, Elapsed,
-    ::testing::Values(
-        elapsed_case{PHASE_READY, 0, 0, 1700000000, 0}, elapsed_case{PHASE_READY, 100, 0, 500, 0},
-        elapsed_case{PHASE_PLAYING, 100, 0, 100, 0}, elapsed_case{PHASE_PLAYING, 100, 0, 137, 37},
-        elapsed_case{PHASE_PLAYING, 100, 0, 10099, 9999},
-        elapsed_case{PHASE_PLAYING, 100, 0, 10100, 9999},
-        elapsed_case{PHASE_PLAYING, 100, 0, 99, 0},  // clock set back
-        elapsed_case{PHASE_PLAYING, INT32_MAX, 0, INT32_MIN, 0},
-        elapsed_case{PHASE_PLAYING, INT32_MIN, 0, INT32_MAX, 9999},
-        elapsed_case{PHASE_PLAYING, -20, 0, 10, 30}, elapsed_case{PHASE_WON, 100, 150, 99999, 50},
-        elapsed_case{PHASE_WON, 100, 150, 0, 50}, elapsed_case{PHASE_LOST, 100, 150, 99999, 50},
-        elapsed_case{PHASE_LOST, 100, 90, 200, 0},
-        elapsed_case{PHASE_LOST, INT32_MIN, INT32_MAX, 0, 9999},
-        elapsed_case{PHASE_WON, INT32_MAX, INT32_MIN, 0, 0}));
+    ::testing::Values(elapsed_case{"ready", PHASE_READY, 0, 0, 1700000000, 0},
+                      elapsed_case{"ready_after_a_start", PHASE_READY, 100, 0, 500, 0},
+                      elapsed_case{"playing_at_the_start", PHASE_PLAYING, 100, 0, 100, 0},
+                      elapsed_case{"playing", PHASE_PLAYING, 100, 0, 137, 37},
+                      elapsed_case{"playing_at_the_limit", PHASE_PLAYING, 100, 0, 10099, 9999},
+                      elapsed_case{"playing_past_the_limit", PHASE_PLAYING, 100, 0, 10100, 9999},
+                      elapsed_case{"clock_set_back", PHASE_PLAYING, 100, 0, 99, 0},
+                      elapsed_case{"start_max_now_min", PHASE_PLAYING, INT32_MAX, 0, INT32_MIN, 0},
+                      elapsed_case{"start_min_now_max", PHASE_PLAYING, INT32_MIN, 0, INT32_MAX,
+                                   9999},
+                      elapsed_case{"start_before_zero", PHASE_PLAYING, -20, 0, 10, 30},
+                      elapsed_case{"won", PHASE_WON, 100, 150, 99999, 50},
+                      elapsed_case{"won_clock_set_back", PHASE_WON, 100, 150, 0, 50},
+                      elapsed_case{"lost", PHASE_LOST, 100, 150, 99999, 50},
+                      elapsed_case{"lost_end_before_start", PHASE_LOST, 100, 90, 200, 0},
+                      elapsed_case{"lost_widest_span", PHASE_LOST, INT32_MIN, INT32_MAX, 0, 9999},
+                      elapsed_case{"won_end_wrapped", PHASE_WON, INT32_MAX, INT32_MIN, 0, 0}),
+    case_name());
 
 struct mark_case {
+    const char* name;
     int32_t question;
     std::vector<uint8_t> cycle;  // states after each mark command
     std::vector<int32_t> flags;  // flags after each
@@ -377,10 +390,19 @@ TEST_P(MarkCycle, FollowsTheOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, MarkCycle,
-    ::testing::Values(
-        mark_case{1, {CELL_FLAG, CELL_QUESTION, CELL_CLOSED, CELL_FLAG}, {1, 0, 0, 1}},
-        mark_case{0, {CELL_FLAG, CELL_CLOSED, CELL_FLAG, CELL_CLOSED}, {1, 0, 1, 0}},
-        mark_case{5, {CELL_FLAG, CELL_QUESTION, CELL_CLOSED}, {1, 0, 0}}));
+    ::testing::Values(mark_case{"question_marks_on",
+                                1,
+                                {CELL_FLAG, CELL_QUESTION, CELL_CLOSED, CELL_FLAG},
+                                {1, 0, 0, 1}},
+                      mark_case{"question_marks_off",
+                                0,
+                                {CELL_FLAG, CELL_CLOSED, CELL_FLAG, CELL_CLOSED},
+                                {1, 0, 1, 0}},
+                      mark_case{"any_nonzero_option_is_on",
+                                5,
+                                {CELL_FLAG, CELL_QUESTION, CELL_CLOSED},
+                                {1, 0, 0}}),
+    case_name());
 
 TEST(Marks, QuestionMarksStayWhenTheOptionGoesOff) {
     game_state gs;

@@ -256,6 +256,7 @@ TEST_P(RandomPlay, SeededGamesKeepTheRecordConsistent) {
     EXPECT_GE(bar_visits, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, RandomPlay, ::testing::Values(0u, 1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Shards, RandomPlay, ::testing::Values(0u, 1u, 2u, 3u),
+                         [](const auto& info) { return "shard" + std::to_string(info.param); });
 
 }  // namespace

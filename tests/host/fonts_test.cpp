@@ -1,4 +1,6 @@
 // Fonts: which names resolve, line heights, centred and clipped UTF-8 text.
+#include <cctype>
+
 #include "stand_in_support.h"
 
 using namespace stand_in_test;
@@ -35,7 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
                       name_case{"Sans", true}, name_case{"DroidSans", false},
                       name_case{"DroidSans-Bold", false}, name_case{"Arial", false},
                       name_case{"Helvetica", false}, name_case{"NoSuchFontAtAll", false},
-                      name_case{"", false}, name_case{"-Bold", false}));
+                      name_case{"", false}, name_case{"-Bold", false}),
+    [](const auto& info) {
+        // The font name itself, spaces and hyphens as '_'.
+        std::string n = *info.param.name ? info.param.name : "empty";
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
 
 TEST_F(StandIn, BadArgumentsAndRefusedNamesGiveNoFont) {
     EXPECT_EQ(OpenFont(nullptr, 20, 1), nullptr);

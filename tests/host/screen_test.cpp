@@ -19,6 +19,7 @@ int count_dark(int x0, int y0, int x1, int y1) {
 }
 
 struct fill_case {
+    const char* name;
     int x, y, w, h;
     int x0, y0, x1, y1;  // the expected black area [x0, x1) x [y0, y1); empty when x0 == x1
 };
@@ -37,16 +38,17 @@ TEST_P(Fill, BlackensExactlyTheClippedRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clipping, Fill,
-    ::testing::Values(fill_case{10, 20, 30, 40, 10, 20, 40, 60},
-                      fill_case{-5, -5, 10, 10, 0, 0, 5, 5},
-                      fill_case{590, 790, 100, 100, 590, 790, 600, 800},
-                      fill_case{0, 0, 600, 800, 0, 0, 600, 800},
-                      fill_case{-100, 0, 50, 10, 0, 0, 0, 0},  // wholly outside
-                      fill_case{10, 10, 0, 5, 0, 0, 0, 0},     // empty
-                      fill_case{10, 10, -5, 5, 0, 0, 0, 0},    // negative width
-                      fill_case{INT_MAX - 1, 0, 10, 10, 0, 0, 0, 0},
-                      fill_case{INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 0, 0},
-                      fill_case{-10, -10, INT_MAX, INT_MAX, 0, 0, 600, 800}));
+    ::testing::Values(fill_case{"inside", 10, 20, 30, 40, 10, 20, 40, 60},
+                      fill_case{"over_top_left", -5, -5, 10, 10, 0, 0, 5, 5},
+                      fill_case{"over_bottom_right", 590, 790, 100, 100, 590, 790, 600, 800},
+                      fill_case{"whole_screen", 0, 0, 600, 800, 0, 0, 600, 800},
+                      fill_case{"wholly_outside", -100, 0, 50, 10, 0, 0, 0, 0},
+                      fill_case{"empty", 10, 10, 0, 5, 0, 0, 0, 0},
+                      fill_case{"negative_width", 10, 10, -5, 5, 0, 0, 0, 0},
+                      fill_case{"x_near_int_max", INT_MAX - 1, 0, 10, 10, 0, 0, 0, 0},
+                      fill_case{"from_int_min", INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 0, 0},
+                      fill_case{"huge_from_outside", -10, -10, INT_MAX, INT_MAX, 0, 0, 600, 800}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StandIn, DrawRectIsAOnePixelOutlineClippedToTheScreen) {
     DrawRect(10, 10, 5, 4, 0x000000);
@@ -97,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Line,
                                            line_case{3, 700, 3, 2}, line_case{10, 10, 60, 60},
                                            line_case{60, 10, 10, 60}, line_case{0, 0, 7, 3},
                                            line_case{100, 300, 13, 221}, line_case{599, 799, 0, 0},
-                                           line_case{20, 5, 25, 95}));
+                                           line_case{20, 5, 25, 95}),
+                         [](const auto& info) {
+                             const line_case& c = info.param;
+                             return "from_" + std::to_string(c.x1) + "_" + std::to_string(c.y1) +
+                                    "_to_" + std::to_string(c.x2) + "_" + std::to_string(c.y2);
+                         });
 
 TEST_F(StandIn, LinesWithFarEndsAreClippedAndStayOnTheirCourse) {
     DrawLine(-1000000000, 400, 300, 400, 0x000000);
