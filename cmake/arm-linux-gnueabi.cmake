@@ -16,8 +16,13 @@ set(CMAKE_CXX_COMPILER ${QUARN_ARM_TRIPLE}-g++)
 
 # unsigned char is ARM's default already; saying it keeps the build honest
 # should the compiler's default ever differ.
-set(CMAKE_C_FLAGS_INIT "-mfloat-abi=soft -funsigned-char")
-set(CMAKE_CXX_FLAGS_INIT "-mfloat-abi=soft -funsigned-char")
+# -Wno-psabi: GCC 7.1 changed how arguments with 64-bit alignment are passed
+# on ARM and notes every call that is affected (std::vector<int64_t>
+# iterators, say). That only matters when linking code built by a GCC older
+# than 7.1; everything here, the C++ library included, comes from one
+# compiler.
+set(CMAKE_C_FLAGS_INIT "-mfloat-abi=soft -funsigned-char -Wno-psabi")
+set(CMAKE_CXX_FLAGS_INIT "-mfloat-abi=soft -funsigned-char -Wno-psabi")
 
 set(CMAKE_FIND_ROOT_PATH ${QUARN_ARM_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -58,12 +58,14 @@ long heap_in_use() {
 
 constexpr long sample_every = 250;
 
+#ifndef QUARN_SOAK_SANITIZED
 // The peak of the second half of the samples over the peak of the first.
 long growth_between_halves(const std::vector<long>& samples) {
     if (samples.size() < 2) return 0;
     const auto mid = samples.begin() + static_cast<long>(samples.size() / 2);
     return *std::max_element(mid, samples.end()) - *std::max_element(samples.begin(), mid);
 }
+#endif
 
 struct soak_counts {
     long actions = 0;
