@@ -117,6 +117,7 @@ class runner : public ivhost::front_end, public ivhost::observer {
         opts_.width = opt.width;
         opts_.height = opt.height;
         opts_.root = opt.root;
+        opts_.panel = opt.panel;
         check_panel_ = opt.check_panel;
     }
 
@@ -269,9 +270,9 @@ class runner : public ivhost::front_end, public ivhost::observer {
         const bool running = ivhost::app_running();
 
         static const char* const before[] = {"screen", "clock", "language", "start"};
-        static const char* const during[] = {"press", "release", "repeat", "tap",     "hold",
-                                             "wait",  "menu",    "dialog", "dismiss", "orientation",
-                                             "show",  "png",     "state",  "exit",    "kill"};
+        static const char* const during[] = {
+            "press",   "release",     "repeat", "tap", "hold",      "wait",  "menu", "dialog",
+            "dismiss", "orientation", "show",   "png", "png-image", "state", "exit", "kill"};
         bool is_before = false, is_during = false;
         for (const char* n : before) is_before |= c == n;
         for (const char* n : during) is_during |= c == n;
@@ -350,6 +351,10 @@ class runner : public ivhost::front_end, public ivhost::observer {
             const std::string file = rest_of(line, "png");
             if (file.empty()) fail("png: missing file");
             if (!ivhost::write_png(file)) fail("png: cannot write '" + file + "'");
+        } else if (c == "png-image") {
+            const std::string file = rest_of(line, "png-image");
+            if (file.empty()) fail("png-image: missing file");
+            if (!ivhost::write_image_png(file)) fail("png-image: cannot write '" + file + "'");
         } else if (c == "state") {
             arity(a, 1);
             std::string o = "{\"event\":\"state\"";
@@ -407,7 +412,8 @@ namespace {
 
 int usage(const std::string& why) {
     std::cerr << "quarn-sim: " << why << "\n"
-              << "usage: quarn-sim [--root DIR] [--screen WxH] [--check-panel] SCRIPT\n"
+              << "usage: quarn-sim [--root DIR] [--screen WxH] [--panel changed|strict]\n"
+                 "                 [--check-panel] SCRIPT\n"
                  "       SCRIPT '-' reads standard input\n";
     return 2;
 }
@@ -452,9 +458,12 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
         } else if (take("--screen")) {
             if (!parse_size(value, opt.width, opt.height))
                 return usage("bad --screen '" + value + "'");
+        } else if (take("--panel")) {
+            if (!ivhost::parse_panel_model(value, &opt.panel))
+                return usage("bad --panel '" + value + "' (changed or strict)");
         } else if (a == "--check-panel") {
             opt.check_panel = true;
-        } else if (a == "--root" || a == "--screen") {
+        } else if (a == "--root" || a == "--screen" || a == "--panel") {
             return usage(a + " needs a value");
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option '" + a + "'");
