@@ -239,38 +239,4 @@ parse_result parse_options(const std::vector<std::string>& args, const env_looku
     return parse_result::ok;
 }
 
-std::string json_escape(const std::string& s) {
-    std::string r;
-    r.reserve(s.size());
-    for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                r += "\\\"";
-                break;
-            case '\\':
-                r += "\\\\";
-                break;
-            case '\n':
-                r += "\\n";
-                break;
-            case '\t':
-                r += "\\t";
-                break;
-            case '\r':
-                r += "\\r";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    char u[8];
-                    std::snprintf(u, sizeof u, "\\u%04x", c);
-                    r += u;
-                } else {
-                    r += ch;
-                }
-        }
-    }
-    return r;
-}
-
 }  // namespace desktop

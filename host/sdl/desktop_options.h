@@ -56,7 +56,4 @@ bool parse_screen(const std::string& text, int* width, int* height);
 
 std::string usage_text();
 
-// Escapes a string for a JSON string literal (without the quotes).
-std::string json_escape(const std::string& s);
-
 }  // namespace desktop

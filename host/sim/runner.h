@@ -38,9 +38,4 @@ int run_script(std::istream& in, const run_options& opt, const app_adapter& app,
 // quarn-sim [--root DIR] [--screen WxH] [--panel changed|strict] [--check-panel] SCRIPT
 int sim_main(int argc, char** argv, const app_adapter& app);
 
-// JSON text of a string: quoted and escaped; malformed UTF-8 becomes
-// U+FFFD so the line stays valid JSON; null gives null.
-void json_string(std::string& out, const char* s);
-void json_string(std::string& out, const std::string& s);
-
 }  // namespace quarn_sim

@@ -200,9 +200,4 @@ TEST(DesktopOptions, DataRoot) {
     EXPECT_EQ(o.root, "/srv/q");
 }
 
-TEST(DesktopOptions, JsonEscape) {
-    EXPECT_EQ(desktop::json_escape("a\"b\\c\nd\te\x01"), "a\\\"b\\\\c\\nd\\te\\u0001");
-    EXPECT_EQ(desktop::json_escape("Сапёр"), "Сапёр");
-}
-
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "event_lines.h"
 #include "runner.h"
 
 namespace fs = std::filesystem;
@@ -333,11 +334,11 @@ TEST(JsonString, EscapesAndKeepsUtf8) {
     };
     for (auto& c : cases) {
         std::string o;
-        quarn_sim::json_string(o, c.in);
+        event_lines::json_string(o, c.in);
         EXPECT_EQ(o, c.out) << c.in;
     }
     std::string o;
-    quarn_sim::json_string(o, static_cast<const char*>(nullptr));
+    event_lines::json_string(o, static_cast<const char*>(nullptr));
     EXPECT_EQ(o, "null");
 }
 
