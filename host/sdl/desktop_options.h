@@ -27,6 +27,9 @@ struct desktop_options {
     // Folder that stands for the reader's /mnt/ext1.
     std::string root;
     bool flash = true;
+    // --panel strict: every pixel of a partial update is driven, as the
+    // worst case; by default only those that changed, as a reader does.
+    bool strict_panel = false;
     // One JSON line per key, update, timer and overlay on standard output.
     bool trace = false;
 };
@@ -52,8 +55,5 @@ std::string default_root(const env_lookup& env);
 bool parse_screen(const std::string& text, int* width, int* height);
 
 std::string usage_text();
-
-// Escapes a string for a JSON string literal (without the quotes).
-std::string json_escape(const std::string& s);
 
 }  // namespace desktop

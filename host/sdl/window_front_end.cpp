@@ -21,23 +21,6 @@ int64_t earliest(int64_t a, int64_t b) {
     return std::min(a, b);
 }
 
-std::string quoted(const std::string& s) {
-    return "\"" + json_escape(s) + "\"";
-}
-
-std::string menu_json(const menu_item* items) {
-    std::string s = "[";
-    for (const menu_item* it = items; it && it->type != MENU_ITEM_END; ++it) {
-        if (it != items) s += ",";
-        s += "{\"type\":" + std::to_string(it->type) + ",\"id\":" + std::to_string(it->id) +
-             ",\"text\":" + (it->text ? quoted(it->text) : std::string("null"));
-        if (it->type == MENU_ITEM_SUBMENU && it->submenu)
-            s += ",\"submenu\":" + menu_json(it->submenu);
-        s += "}";
-    }
-    return s + "]";
-}
-
 }  // namespace
 
 int reader_key(const SDL_Keysym& key) {
@@ -163,13 +146,7 @@ void window_front_end::catch_up(int64_t target) {
 }
 
 void window_front_end::send(int type, int code) {
-    if (opt_.trace) {
-        const char* op = type == EVT_KEY_PRESS     ? "press"
-                         : type == EVT_KEY_RELEASE ? "release"
-                                                   : "repeat";
-        trace("\"event\":\"key\",\"op\":\"" + std::string(op) +
-              "\",\"code\":" + std::to_string(code));
-    }
+    emit_line(event_lines::key(type, code));
     ivhost::send_key(type, code);
 }
 
@@ -352,56 +329,22 @@ void window_front_end::run() {
     SDL_HideWindow(window_);
 }
 
-void window_front_end::trace(const std::string& body) {
-    std::printf("{%s,\"at\":%lld}\n", body.c_str(), static_cast<long long>(ivhost::now_ms()));
+void window_front_end::trace(const std::string& fields) {
+    std::printf("{%s,\"at\":%lld}\n", fields.c_str(), static_cast<long long>(ivhost::now_ms()));
     std::fflush(stdout);
 }
 
-void window_front_end::on_message(int icon, const std::string& title, const std::string& text,
-                                  int timeout_ms) {
-    if (!opt_.trace) return;
-    trace("\"event\":\"message\",\"icon\":" + std::to_string(icon) + ",\"title\":" + quoted(title) +
-          ",\"text\":" + quoted(text) + ",\"timeout\":" + std::to_string(timeout_ms));
-}
-
-void window_front_end::on_dialog(int icon, const std::string& title, const std::string& text,
-                                 const std::string& button1, const std::string& button2) {
-    if (!opt_.trace) return;
-    trace("\"event\":\"dialog\",\"icon\":" + std::to_string(icon) + ",\"title\":" + quoted(title) +
-          ",\"text\":" + quoted(text) + ",\"buttons\":[" + quoted(button1) + "," + quoted(button2) +
-          "]");
-}
-
-void window_front_end::on_menu(const menu_item* items, int initial_id, int x, int y) {
-    if (!opt_.trace) return;
-    trace("\"event\":\"menu\",\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
-          ",\"initial\":" + std::to_string(initial_id) + ",\"items\":" + menu_json(items));
+void window_front_end::emit_line(const std::string& fields) {
+    if (opt_.trace) trace(fields);
 }
 
 void window_front_end::on_update(const ivhost::update_record& u) {
-    if (opt_.trace)
-        trace("\"event\":\"update\",\"mode\":\"" + std::string(ivhost::update_mode_name(u.mode)) +
-              "\",\"x\":" + std::to_string(u.x) + ",\"y\":" + std::to_string(u.y) +
-              ",\"w\":" + std::to_string(u.w) + ",\"h\":" + std::to_string(u.h));
+    event_lines::writer::on_update(u);
     // The first picture comes before the window is up; no flash for it.
     if (u.mode == ivhost::update_mode::full && opt_.flash && running_) {
         flash_until_ = real_ms() + flash_ms;
         dirty_ = true;
     }
-}
-
-void window_front_end::on_timer_set(const std::string& name, int ms) {
-    if (opt_.trace)
-        trace("\"event\":\"timer\",\"op\":\"set\",\"name\":" + quoted(name) +
-              ",\"ms\":" + std::to_string(ms));
-}
-
-void window_front_end::on_timer_clear(const std::string& name) {
-    if (opt_.trace) trace("\"event\":\"timer\",\"op\":\"clear\",\"name\":" + quoted(name));
-}
-
-void window_front_end::on_close() {
-    if (opt_.trace) trace("\"event\":\"close\"");
 }
 
 void window_front_end::on_panel_changed() {

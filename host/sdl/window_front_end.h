@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop_options.h"
+#include "event_lines.h"
 #include "inkview/host.h"
 #include "key_repeat.h"
 
@@ -17,7 +18,7 @@ namespace desktop {
 // The reader key code for a PC key; 0 when it is none of the reader's keys.
 int reader_key(const SDL_Keysym& key);
 
-class window_front_end : public ivhost::front_end, public ivhost::observer {
+class window_front_end : public ivhost::front_end, public event_lines::writer {
   public:
     explicit window_front_end(const desktop_options& opt);
     ~window_front_end() override;
@@ -28,16 +29,12 @@ class window_front_end : public ivhost::front_end, public ivhost::observer {
 
     void run() override;
 
-    void on_message(int icon, const std::string& title, const std::string& text,
-                    int timeout_ms) override;
-    void on_dialog(int icon, const std::string& title, const std::string& text,
-                   const std::string& button1, const std::string& button2) override;
-    void on_menu(const menu_item* items, int initial_id, int x, int y) override;
     void on_update(const ivhost::update_record& u) override;
-    void on_timer_set(const std::string& name, int ms) override;
-    void on_timer_clear(const std::string& name) override;
-    void on_close() override;
     void on_panel_changed() override;
+
+  protected:
+    // --trace prints quarn-sim's lines, each with the time it happened.
+    void emit_line(const std::string& fields) override;
 
   private:
     int64_t real_ms() const;
@@ -52,7 +49,7 @@ class window_front_end : public ivhost::front_end, public ivhost::observer {
     void screenshot();
     void render();
     void fit_to_panel(bool resize_window);
-    void trace(const std::string& body);
+    void trace(const std::string& fields);
 
     desktop_options opt_;
     SDL_Window* window_ = nullptr;

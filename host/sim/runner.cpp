@@ -10,48 +10,10 @@
 #include <sstream>
 #include <vector>
 
+#include "event_lines.h"
 #include "inkview/host.h"
-#include "inkview/utf8.h"
 
 namespace quarn_sim {
-
-void json_string(std::string& out, const char* s) {
-    if (!s) {
-        out += "null";
-        return;
-    }
-    json_string(out, std::string(s));
-}
-
-void json_string(std::string& out, const std::string& s) {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    const auto* u = reinterpret_cast<const unsigned char*>(s.data());
-    for (size_t i = 0; i < s.size();) {
-        const size_t at = i;
-        const uint32_t cp = ivhost::utf8_next(u, s.size(), &i);
-        if (cp == ivhost::replacement_char && i - at == 1) {
-            out += "\\ufffd";
-        } else if (cp == '"') {
-            out += "\\\"";
-        } else if (cp == '\\') {
-            out += "\\\\";
-        } else if (cp == '\n') {
-            out += "\\n";
-        } else if (cp == '\r') {
-            out += "\\r";
-        } else if (cp == '\t') {
-            out += "\\t";
-        } else if (cp < 0x20) {
-            out += "\\u00";
-            out += hex[cp >> 4];
-            out += hex[cp & 15];
-        } else {
-            out.append(s, at, i - at);
-        }
-    }
-    out += '"';
-}
 
 namespace {
 
@@ -59,23 +21,6 @@ struct script_error {
     int code;
     std::string message;
 };
-
-void menu_json(std::string& o, const menu_item* items, int depth) {
-    o += '[';
-    for (int i = 0; items && depth < 8 && i < 128 && items[i].type != MENU_ITEM_END; ++i) {
-        const menu_item& m = items[i];
-        if (i) o += ',';
-        o += "{\"type\":" + std::to_string(m.type) + ",\"id\":" + std::to_string(m.id) +
-             ",\"text\":";
-        json_string(o, m.type == MENU_ITEM_SEPARATOR ? nullptr : m.text);
-        if (m.type == MENU_ITEM_SUBMENU) {
-            o += ",\"submenu\":";
-            menu_json(o, m.submenu, depth + 1);
-        }
-        o += '}';
-    }
-    o += ']';
-}
 
 bool parse_int(const std::string& s, int64_t lo, int64_t hi, int64_t& v) {
     if (s.empty()) return false;
@@ -110,13 +55,14 @@ bool parse_int(const std::string& s, int64_t lo, int64_t hi, int64_t& v) {
     return v >= lo && v <= hi;
 }
 
-class runner : public ivhost::front_end, public ivhost::observer {
+class runner : public ivhost::front_end, public event_lines::writer {
   public:
     runner(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out)
         : in_(in), app_(app), out_(out) {
         opts_.width = opt.width;
         opts_.height = opt.height;
         opts_.root = opt.root;
+        opts_.panel = opt.panel;
         check_panel_ = opt.check_panel;
     }
 
@@ -139,58 +85,8 @@ class runner : public ivhost::front_end, public ivhost::observer {
     // The stand-in's main loop while the app runs: the script feeds it.
     void run() override { loop(true); }
 
-    // ---- observer: every line of output -------------------------------
-    void on_message(int icon, const std::string& title, const std::string& text,
-                    int timeout_ms) override {
-        std::string o = "{\"event\":\"message\",\"icon\":" + std::to_string(icon) + ",\"title\":";
-        json_string(o, title);
-        o += ",\"text\":";
-        json_string(o, text);
-        o += ",\"timeout\":" + std::to_string(timeout_ms) + "}";
-        emit(o);
-    }
-    void on_dialog(int icon, const std::string& title, const std::string& text,
-                   const std::string& b1, const std::string& b2) override {
-        std::string o = "{\"event\":\"dialog\",\"icon\":" + std::to_string(icon) + ",\"title\":";
-        json_string(o, title);
-        o += ",\"text\":";
-        json_string(o, text);
-        o += ",\"buttons\":[";
-        json_string(o, b1);
-        o += ',';
-        json_string(o, b2);
-        o += "]}";
-        emit(o);
-    }
-    void on_menu(const menu_item* items, int initial_id, int x, int y) override {
-        std::string o = "{\"event\":\"menu\",\"x\":" + std::to_string(x) +
-                        ",\"y\":" + std::to_string(y) +
-                        ",\"initial\":" + std::to_string(initial_id) + ",\"items\":";
-        menu_json(o, items, 0);
-        o += '}';
-        emit(o);
-    }
-    void on_update(const ivhost::update_record& u) override {
-        emit("{\"event\":\"update\",\"mode\":\"" + std::string(ivhost::update_mode_name(u.mode)) +
-             "\",\"x\":" + std::to_string(u.x) + ",\"y\":" + std::to_string(u.y) +
-             ",\"w\":" + std::to_string(u.w) + ",\"h\":" + std::to_string(u.h) + "}");
-    }
-    void on_timer_set(const std::string& name, int ms) override {
-        std::string o = "{\"event\":\"timer\",\"op\":\"set\",\"name\":";
-        json_string(o, name);
-        o += ",\"ms\":" + std::to_string(ms) + "}";
-        emit(o);
-    }
-    void on_timer_clear(const std::string& name) override {
-        std::string o = "{\"event\":\"timer\",\"op\":\"clear\",\"name\":";
-        json_string(o, name);
-        o += "}";
-        emit(o);
-    }
-    void on_close() override { emit("{\"event\":\"close\"}"); }
-
   private:
-    void emit(const std::string& line) { out_ << line << '\n'; }
+    void emit_line(const std::string& fields) override { out_ << '{' << fields << "}\n"; }
     void flush() { out_.flush(); }
 
     [[noreturn]] void fail(const std::string& msg, int code = 2) { throw script_error{code, msg}; }
@@ -255,114 +151,171 @@ class runner : public ivhost::front_end, public ivhost::observer {
         return line.substr(p, e - p);
     }
 
+    // One script line split into words; the text after the command for
+    // the commands that take free text.
+    struct words {
+        std::vector<std::string> a;
+        std::string line;
+    };
+
+    enum class when { before_start, while_running };
+
+    struct command {
+        const char* name;
+        when allowed;
+        void (runner::*run)(const words&);
+    };
+
+    static const command* find_command(const std::string& name) {
+        static const command table[] = {
+            {"screen", when::before_start, &runner::cmd_screen},
+            {"clock", when::before_start, &runner::cmd_clock},
+            {"language", when::before_start, &runner::cmd_language},
+            {"start", when::before_start, &runner::cmd_start},
+            {"press", when::while_running, &runner::cmd_key},
+            {"release", when::while_running, &runner::cmd_key},
+            {"repeat", when::while_running, &runner::cmd_key},
+            {"tap", when::while_running, &runner::cmd_tap},
+            {"hold", when::while_running, &runner::cmd_hold},
+            {"wait", when::while_running, &runner::cmd_wait},
+            {"menu", when::while_running, &runner::cmd_menu},
+            {"dialog", when::while_running, &runner::cmd_dialog},
+            {"dismiss", when::while_running, &runner::cmd_dismiss},
+            {"orientation", when::while_running, &runner::cmd_orientation},
+            {"show", when::while_running, &runner::cmd_show},
+            {"png", when::while_running, &runner::cmd_png},
+            {"png-image", when::while_running, &runner::cmd_png},
+            {"state", when::while_running, &runner::cmd_state},
+            {"exit", when::while_running, &runner::cmd_exit},
+            {"kill", when::while_running, &runner::cmd_kill},
+        };
+        for (const command& c : table)
+            if (name == c.name) return &c;
+        return nullptr;
+    }
+
     void exec(std::string line) {
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
-        std::vector<std::string> a;
+        words w;
         {
             std::istringstream ss(line);
-            std::string w;
-            while (ss >> w) a.push_back(w);
+            std::string word;
+            while (ss >> word) w.a.push_back(word);
         }
-        if (a.empty()) return;
-        const std::string& c = a[0];
+        if (w.a.empty()) return;
+        w.line = line;
+        const std::string& c = w.a[0];
+        const command* cmd = find_command(c);
+        if (!cmd) fail("unknown command '" + c + "'");
         const bool running = ivhost::app_running();
-
-        static const char* const before[] = {"screen", "clock", "language", "start"};
-        static const char* const during[] = {"press", "release", "repeat", "tap",     "hold",
-                                             "wait",  "menu",    "dialog", "dismiss", "orientation",
-                                             "show",  "png",     "state",  "exit",    "kill"};
-        bool is_before = false, is_during = false;
-        for (const char* n : before) is_before |= c == n;
-        for (const char* n : during) is_during |= c == n;
-        if (!is_before && !is_during) fail("unknown command '" + c + "'");
-        if (is_before && running) fail("'" + c + "' while the app runs");
-        if (is_during && !running)
+        if (cmd->allowed == when::before_start && running) fail("'" + c + "' while the app runs");
+        if (cmd->allowed == when::while_running && !running)
             fail("'" + c + "' " + (started_ ? "after the app ended" : "before start"));
+        (this->*cmd->run)(w);
+    }
 
-        if (c == "screen") {
-            arity(a, 3);
-            opts_.width = int(number(a, 1, 1, 16384, "width"));
-            opts_.height = int(number(a, 2, 1, 16384, "height"));
-        } else if (c == "clock") {
-            arity(a, 2);
-            opts_.clock_start = number(a, 1, -(int64_t(1) << 62), int64_t(1) << 62, "seconds");
-            clock_given_ = true;
-        } else if (c == "language") {
-            const std::string text = rest_of(line, "language");
-            if (text.empty()) fail("language: missing text");
-            opts_.has_language = true;
-            opts_.language = text;
-        } else if (c == "start") {
-            arity(a, 1);
-            start();
-        } else if (c == "press" || c == "release" || c == "repeat") {
-            arity(a, 2);
-            const int type = c == "press"     ? EVT_KEY_PRESS
-                             : c == "release" ? EVT_KEY_RELEASE
-                                              : EVT_KEY_REPEAT;
-            ivhost::send_key(type, key_code(a, 1));
-        } else if (c == "tap") {
-            arity(a, 2);
-            const int k = key_code(a, 1);
-            ivhost::send_key(EVT_KEY_PRESS, k);
-            if (ivhost::app_running()) ivhost::send_key(EVT_KEY_RELEASE, k);
-        } else if (c == "hold") {
-            arity(a, 3);
-            const int k = key_code(a, 1);
-            const int64_t ms = number(a, 2, 0, int64_t(1) << 50, "milliseconds");
-            ivhost::send_key(EVT_KEY_PRESS, k);
-            if (ivhost::app_running()) ivhost::advance_ms(ms);
-            if (ivhost::app_running()) ivhost::send_key(EVT_KEY_RELEASE, k);
-        } else if (c == "wait") {
-            arity(a, 2);
-            ivhost::advance_ms(number(a, 1, 0, int64_t(1) << 50, "milliseconds"));
-        } else if (c == "menu") {
-            arity(a, 2);
-            if (ivhost::top_overlay() != ivhost::overlay_kind::menu) fail("menu: no menu is open");
-            if (a[1] == "cancel") {
-                ivhost::menu_cancel();
-            } else {
-                const int id = int(number(a, 1, INT_MIN, INT_MAX, "id"));
-                if (!ivhost::menu_choose(id)) fail("menu: no command " + a[1] + " in the menu");
-            }
-        } else if (c == "dialog") {
-            arity(a, 2);
-            if (ivhost::top_overlay() != ivhost::overlay_kind::dialog)
-                fail("dialog: no dialog is open");
-            if (a[1] == "cancel") {
-                ivhost::dialog_cancel();
-            } else {
-                const int n = int(number(a, 1, 1, 2, "button"));
-                if (!ivhost::dialog_press(n)) fail("dialog: no button " + a[1]);
-            }
-        } else if (c == "dismiss") {
-            arity(a, 1);
-            if (!ivhost::message_dismiss()) fail("dismiss: no message box is open");
-        } else if (c == "orientation") {
-            arity(a, 2);
-            SetOrientation(int(number(a, 1, 0, 3, "orientation")));
-            ivhost::send_event(EVT_ORIENTATION);
-        } else if (c == "show") {
-            arity(a, 1);
-            ivhost::send_event(EVT_SHOW);
-        } else if (c == "png") {
-            const std::string file = rest_of(line, "png");
-            if (file.empty()) fail("png: missing file");
-            if (!ivhost::write_png(file)) fail("png: cannot write '" + file + "'");
-        } else if (c == "state") {
-            arity(a, 1);
-            std::string o = "{\"event\":\"state\"";
-            if (app_.write_state) app_.write_state(o);
-            o += '}';
-            emit(o);
-        } else if (c == "exit") {
-            arity(a, 1);
-            ivhost::exit_app();
-        } else if (c == "kill") {
-            arity(a, 1);
-            ivhost::kill_app();
+    void cmd_screen(const words& w) {
+        arity(w.a, 3);
+        opts_.width = int(number(w.a, 1, 1, 16384, "width"));
+        opts_.height = int(number(w.a, 2, 1, 16384, "height"));
+    }
+    void cmd_clock(const words& w) {
+        arity(w.a, 2);
+        opts_.clock_start = number(w.a, 1, -(int64_t(1) << 62), int64_t(1) << 62, "seconds");
+        clock_given_ = true;
+    }
+    void cmd_language(const words& w) {
+        const std::string text = rest_of(w.line, "language");
+        if (text.empty()) fail("language: missing text");
+        opts_.has_language = true;
+        opts_.language = text;
+    }
+    void cmd_start(const words& w) {
+        arity(w.a, 1);
+        start();
+    }
+    void cmd_key(const words& w) {
+        arity(w.a, 2);
+        const std::string& c = w.a[0];
+        const int type = c == "press"     ? EVT_KEY_PRESS
+                         : c == "release" ? EVT_KEY_RELEASE
+                                          : EVT_KEY_REPEAT;
+        ivhost::send_key(type, key_code(w.a, 1));
+    }
+    void cmd_tap(const words& w) {
+        arity(w.a, 2);
+        const int k = key_code(w.a, 1);
+        ivhost::send_key(EVT_KEY_PRESS, k);
+        if (ivhost::app_running()) ivhost::send_key(EVT_KEY_RELEASE, k);
+    }
+    void cmd_hold(const words& w) {
+        arity(w.a, 3);
+        const int k = key_code(w.a, 1);
+        const int64_t ms = number(w.a, 2, 0, int64_t(1) << 50, "milliseconds");
+        ivhost::send_key(EVT_KEY_PRESS, k);
+        if (ivhost::app_running()) ivhost::advance_ms(ms);
+        if (ivhost::app_running()) ivhost::send_key(EVT_KEY_RELEASE, k);
+    }
+    void cmd_wait(const words& w) {
+        arity(w.a, 2);
+        ivhost::advance_ms(number(w.a, 1, 0, int64_t(1) << 50, "milliseconds"));
+    }
+    void cmd_menu(const words& w) {
+        arity(w.a, 2);
+        if (ivhost::top_overlay() != ivhost::overlay_kind::menu) fail("menu: no menu is open");
+        if (w.a[1] == "cancel") {
+            ivhost::menu_cancel();
+        } else {
+            const int id = int(number(w.a, 1, INT_MIN, INT_MAX, "id"));
+            if (!ivhost::menu_choose(id)) fail("menu: no command " + w.a[1] + " in the menu");
         }
+    }
+    void cmd_dialog(const words& w) {
+        arity(w.a, 2);
+        if (ivhost::top_overlay() != ivhost::overlay_kind::dialog)
+            fail("dialog: no dialog is open");
+        if (w.a[1] == "cancel") {
+            ivhost::dialog_cancel();
+        } else {
+            const int n = int(number(w.a, 1, 1, 2, "button"));
+            if (!ivhost::dialog_press(n)) fail("dialog: no button " + w.a[1]);
+        }
+    }
+    void cmd_dismiss(const words& w) {
+        arity(w.a, 1);
+        if (!ivhost::message_dismiss()) fail("dismiss: no message box is open");
+    }
+    void cmd_orientation(const words& w) {
+        arity(w.a, 2);
+        SetOrientation(int(number(w.a, 1, 0, 3, "orientation")));
+        ivhost::send_event(EVT_ORIENTATION);
+    }
+    void cmd_show(const words& w) {
+        arity(w.a, 1);
+        ivhost::send_event(EVT_SHOW);
+    }
+    // png: the panel; png-image: the app's image.
+    void cmd_png(const words& w) {
+        const std::string& c = w.a[0];
+        const std::string file = rest_of(w.line, c);
+        if (file.empty()) fail(c + ": missing file");
+        const bool written = c == "png" ? ivhost::write_png(file) : ivhost::write_image_png(file);
+        if (!written) fail(c + ": cannot write '" + file + "'");
+    }
+    void cmd_state(const words& w) {
+        arity(w.a, 1);
+        std::string o = "\"event\":\"state\"";
+        if (app_.write_state) app_.write_state(o);
+        emit_line(o);
+    }
+    void cmd_exit(const words& w) {
+        arity(w.a, 1);
+        ivhost::exit_app();
+    }
+    void cmd_kill(const words& w) {
+        arity(w.a, 1);
+        ivhost::kill_app();
     }
 
     void start() {
@@ -407,7 +360,8 @@ namespace {
 
 int usage(const std::string& why) {
     std::cerr << "quarn-sim: " << why << "\n"
-              << "usage: quarn-sim [--root DIR] [--screen WxH] [--check-panel] SCRIPT\n"
+              << "usage: quarn-sim [--root DIR] [--screen WxH] [--panel changed|strict]\n"
+                 "                 [--check-panel] SCRIPT\n"
                  "       SCRIPT '-' reads standard input\n";
     return 2;
 }
@@ -452,9 +406,12 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
         } else if (take("--screen")) {
             if (!parse_size(value, opt.width, opt.height))
                 return usage("bad --screen '" + value + "'");
+        } else if (take("--panel")) {
+            if (!ivhost::parse_panel_model(value, &opt.panel))
+                return usage("bad --panel '" + value + "' (changed or strict)");
         } else if (a == "--check-panel") {
             opt.check_panel = true;
-        } else if (a == "--root" || a == "--screen") {
+        } else if (a == "--root" || a == "--screen" || a == "--panel") {
             return usage(a + " needs a value");
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option '" + a + "'");
