@@ -41,10 +41,37 @@ for target in events settings; do
         cp -n fuzz/regressions/"$target"/* "$corpus"/ 2>/dev/null || true
     fi
     echo "== fuzz_$target for ${seconds}s"
-    if ! "$build/fuzz/fuzz_$target" "$corpus" \
-            -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
-            -artifact_prefix="$findings/$target-" -print_final_stats=1 "${extra[@]}" \
-            >"$build/fuzz_$target.log" 2>&1; then
+    log="$build/fuzz_$target.log"
+    "$build/fuzz/fuzz_$target" "$corpus" \
+        -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
+        -artifact_prefix="$findings/$target-" -print_final_stats=1 "${extra[@]}" \
+        >"$log" 2>&1 &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null' EXIT
+    started=$SECONDS
+    last=$started
+    while kill -0 "$pid" 2>/dev/null; do
+        sleep 1
+        # libFuzzer's own status lines: "#RUNS ... cov: N ft: N corp: N/SIZE ...".
+        if [ $((SECONDS - last)) -ge 10 ] && kill -0 "$pid" 2>/dev/null; then
+            last=$SECONDS
+            # The target's own count of inputs (fuzz/progress.h), and the
+            # coverage and corpus from libFuzzer's latest status line.
+            grep -aE '^#[0-9]|^quarn fuzz progress: [0-9]+ inputs' "$log" |
+                awk -v t=$((SECONDS - started)) -v all="$seconds" -v name="fuzz_$target" '
+                    /^#/ { runs = substr($1, 2)
+                           for (i = 2; i < NF; ++i) {
+                               if ($i == "cov:") cov = $(i + 1)
+                               if ($i == "corp:") { corp = $(i + 1); sub(/\/.*/, "", corp) }
+                           } }
+                    /^quarn fuzz progress:/ { if ($4 + 0 > runs + 0) runs = $4 }
+                    END { left = all - t; if (left < 0) left = 0
+                          printf "%s: %d s, %s inputs run, coverage %s, corpus %s, about %d s left\n",
+                              name, t, runs ? runs : 0, cov ? cov : "?", corp ? corp : "?", left }'
+        fi
+    done
+    trap - EXIT
+    if ! wait "$pid"; then
         status=1
         echo "fuzz_$target: finding; log in $build/fuzz_$target.log" >&2
         grep -E "quarn fuzz:|ERROR:|SUMMARY:|runtime error" "$build/fuzz_$target.log" | head -5 >&2 || true

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -224,6 +225,21 @@ struct soak_player : ivhost::front_end {
         return false;
     }
 
+    // A line every 10 s, so that a long soak shows it is alive.
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last_report = began;
+    void report_progress() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_report < std::chrono::seconds(10)) return;
+        last_report = now;
+        const double spent = std::chrono::duration<double>(now - began).count();
+        const double left = spent * static_cast<double>(target - counts.actions) /
+                            static_cast<double>(counts.actions);
+        std::printf("soak: %ld of %ld actions after %.0f s, about %.0f s left\n", counts.actions,
+                    target, spent, left);
+        std::fflush(stdout);
+    }
+
     void run() override {
         ++counts.starts;
         while (counts.actions < target && ivhost::app_running()) {
@@ -237,6 +253,7 @@ struct soak_player : ivhost::front_end {
             // The stand-in's own logs would grow without bound otherwise.
             ivhost::clear_update_log();
             if (!check()) break;
+            if ((counts.actions & 255) == 0) report_progress();
             if (counts.actions >= warm_up_actions && counts.actions % sample_every == 0) {
                 heap_samples.push_back(heap_in_use());
                 rss_samples.push_back(resident_bytes());
