@@ -243,6 +243,10 @@ std::string play_events(const uint8_t* data, size_t size) {
         key_test = 0;
         clock_armed = 0;
     }
+    // Nothing of this input stays allocated: libFuzzer runs an input once
+    // more with a leak check when it allocated more than it freed, and
+    // the stand-in's logs, timers and fonts would do that to every input.
+    ivhost::reset(ivhost::options{});
     return player.fault;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -90,10 +91,15 @@ void load(inkview_config* cfg) {
         fclose(f);
         return;
     }
-    std::string text(max_read, '\0');
-    const size_t got = fread(&text[0], 1, max_read, f);
+    // In pieces: a settings file is a few hundred bytes, and filling a
+    // buffer of max_read at every open cost more than the rest of it.
+    std::string text;
+    char piece[16384];
+    size_t got = 0;
+    while (text.size() < max_read &&
+           (got = fread(piece, 1, std::min(sizeof piece, max_read - text.size()), f)) > 0)
+        text.append(piece, got);
     fclose(f);
-    text.resize(got);
     parse(cfg, text);
 }
 

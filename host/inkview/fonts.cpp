@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "inkview/internal.h"
@@ -34,11 +35,18 @@ struct font_data {
     int ascent = 0;
     int line_height = 0;
 #ifdef QUARN_HOST_FONTS
-    FT_Face face = nullptr;
-    std::unordered_map<uint32_t, glyph> glyphs;
-    ~font_data() {
-        if (face) FT_Done_Face(face);
-    }
+    // One face and its rendered glyphs per file, size and weight, shared by
+    // every font opened on them.
+    struct face_data {
+        FT_Face face = nullptr;
+        std::unordered_map<uint32_t, glyph> glyphs;
+        ~face_data() {
+            if (face) FT_Done_Face(face);
+        }
+    };
+    std::shared_ptr<face_data> shared;
+    FT_Face face = nullptr;  // shared->face
+    std::unordered_map<uint32_t, glyph>* glyphs = nullptr;
 #endif
 };
 
@@ -145,7 +153,8 @@ bool fc_ready() {
 
 // The installed font file for a family and weight, or false when fontconfig
 // would only substitute another family.
-bool resolve(const std::string& family, bool bold, std::string& file, int& index, bool& is_bold) {
+bool ask_fontconfig(const std::string& family, bool bold, std::string& file, int& index,
+                    bool& is_bold) {
     if (!fc_ready() || family.empty()) return false;
     FcPattern* pat = FcPatternCreate();
     if (!pat) return false;
@@ -178,28 +187,69 @@ bool resolve(const std::string& family, bool bold, std::string& file, int& index
     return ok;
 }
 
+// fontconfig's answers do not change while we run, and asking is most of
+// the cost of opening a font: the app opens its three fonts again at every
+// new layout.
+bool resolve(const std::string& family, bool bold, std::string& file, int& index, bool& is_bold) {
+    struct answer {
+        bool ok = false;
+        std::string file;
+        int index = 0;
+        bool is_bold = false;
+    };
+    static std::map<std::pair<std::string, bool>, answer> answers;
+    const auto key = std::make_pair(family, bold);
+    auto it = answers.find(key);
+    if (it == answers.end()) {
+        if (answers.size() >= 256) answers.clear();  // bounded, whatever names come
+        answer a;
+        a.ok = ask_fontconfig(family, bold, a.file, a.index, a.is_bold);
+        it = answers.emplace(key, std::move(a)).first;
+    }
+    if (!it->second.ok) return false;
+    file = it->second.file;
+    index = it->second.index;
+    is_bold = it->second.is_bold;
+    return true;
+}
+
 std::unique_ptr<font_data> load(const std::string& name, int size) {
     std::string family, file;
     bool bold = false, is_bold = false;
     int index = 0;
     parse_name(name, family, bold);
     if (!ft() || !resolve(family, bold, file, index, is_bold)) return nullptr;
-    auto d = std::make_unique<font_data>();
-    if (FT_New_Face(ft(), file.c_str(), index, &d->face) != 0) {
-        d->face = nullptr;
-        return nullptr;
+    const bool synth_bold = bold && !is_bold;
+    // Loading a face and rendering its glyphs again at every layout cost
+    // more than the drawing; they are kept for the run (a bounded number).
+    using face_key = std::tuple<std::string, int, int, bool>;
+    static std::map<face_key, std::shared_ptr<font_data::face_data>> faces;
+    const face_key key{file, index, size, synth_bold};
+    auto it = faces.find(key);
+    if (it == faces.end()) {
+        auto f = std::make_shared<font_data::face_data>();
+        if (FT_New_Face(ft(), file.c_str(), index, &f->face) != 0) {
+            f->face = nullptr;
+            return nullptr;
+        }
+        if (FT_Set_Pixel_Sizes(f->face, 0, FT_UInt(size)) != 0) return nullptr;
+        if (faces.size() >= 64) faces.clear();
+        it = faces.emplace(key, std::move(f)).first;
     }
-    if (FT_Set_Pixel_Sizes(d->face, 0, FT_UInt(size)) != 0) return nullptr;
+    auto d = std::make_unique<font_data>();
+    d->shared = it->second;
+    d->face = d->shared->face;
+    d->glyphs = &d->shared->glyphs;
     d->name = name;
-    d->synth_bold = bold && !is_bold;
+    d->synth_bold = synth_bold;
     d->ascent = int((d->face->size->metrics.ascender + 32) >> 6);
     d->line_height = int((d->face->size->metrics.height + 32) >> 6);
     return d;
 }
 
 const glyph* glyph_of(font_data* d, uint32_t index) {
-    auto it = d->glyphs.find(index);
-    if (it != d->glyphs.end()) return &it->second;
+    auto it = d->glyphs->find(index);
+    if (it != d->glyphs->end()) return &it->second;
     glyph g;
     FT_GlyphSlot slot = d->face->glyph;
     if (FT_Load_Glyph(d->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
@@ -218,8 +268,8 @@ const glyph* glyph_of(font_data* d, uint32_t index) {
         }
     }
     // Keeps the cache bounded whatever text the app draws.
-    if (d->glyphs.size() > 4096) d->glyphs.clear();
-    return &(d->glyphs[index] = std::move(g));
+    if (d->glyphs->size() > 4096) d->glyphs->clear();
+    return &((*d->glyphs)[index] = std::move(g));
 }
 
 uint32_t glyph_index(font_data* d, uint32_t cp) {
@@ -303,15 +353,18 @@ void draw_text_line(surface& s, const rect& clip, inkview_font* f, int x, int ba
     if (c.w == 0) return;
     walk(d, text, n, [&](const glyph& g, int64_t pen) {
         const int64_t gx = x + ((pen + 32) >> 6) + g.left, gy = int64_t(baseline) - g.top;
-        for (int j = 0; j < g.h; ++j) {
-            const int64_t py = gy + j;
-            if (py < c.y || py >= c.y + c.h) continue;
-            for (int i = 0; i < g.w; ++i) {
-                const int64_t px = gx + i;
-                if (px < c.x || px >= c.x + c.w) continue;
-                const int a = g.alpha[size_t(j) * g.w + i];
+        // The part of the glyph inside the clip, found once per glyph.
+        const int64_t j0 = std::max<int64_t>(0, c.y - gy);
+        const int64_t j1 = std::min<int64_t>(g.h, int64_t(c.y) + c.h - gy);
+        const int64_t i0 = std::max<int64_t>(0, c.x - gx);
+        const int64_t i1 = std::min<int64_t>(g.w, int64_t(c.x) + c.w - gx);
+        for (int64_t j = j0; j < j1; ++j) {
+            const uint8_t* alpha = g.alpha.data() + size_t(j) * g.w;
+            const size_t row = size_t(gy + j) * s.w;
+            for (int64_t i = i0; i < i1; ++i) {
+                const int a = alpha[i];
                 if (a == 0) continue;
-                uint8_t& p = s.px[size_t(py) * s.w + size_t(px)];
+                uint8_t& p = s.px[row + size_t(gx + i)];
                 p = uint8_t(p + ((int(grey) - p) * a + (grey > p ? 127 : -127)) / 255);
             }
         }
@@ -470,7 +523,8 @@ const char** EnumFonts(void) {
 
 void SetFont(inkview_font* font, int color) {
     const bool known = font_is_open(font);
-    draw_logged("SetFont", {color}, known ? font_name(font).c_str() : nullptr);
+    if (st().draw_log_on)
+        draw_logged("SetFont", {color}, known ? font_name(font).c_str() : nullptr);
     current.font = known ? font : nullptr;
     current.grey = grey_of(color);
 }
@@ -483,6 +537,7 @@ int DrawTextRect(int x, int y, int w, int h, const char* text, int flags) {
     surface img{s.image.data(), s.w, s.h};
     const rect box = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
     if (box.w == 0) return 0;
+    note_drawn(box.x, box.y, box.w, box.h);
     // Lines split at '\n'; the block is placed as a whole.
     std::vector<std::pair<const char*, size_t>> lines;
     const char* p = text;

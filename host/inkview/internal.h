@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,13 @@ struct state {
     int w = 600, h = 800;
     int orientation = 0;
     std::vector<uint8_t> image, pushed, base, panel;
+    // The panel is put together again only when someone looks at it.
+    bool panel_stale = false;
+    // Where the app drew since image and pushed last agreed: only there can
+    // they differ. A few rectangles; more are merged into their bounds.
+    static constexpr int max_unchecked = 8;
+    rect unchecked[max_unchecked] = {};
+    int unchecked_count = 0;
 
     std::vector<update_record> updates;
     bool draw_log_on = false;
@@ -101,10 +109,16 @@ struct state {
 
 state& st();
 
-void draw_logged(const char* op, std::vector<int> args, const char* text = nullptr);
+// The app drew into this rectangle of its image (clipped here).
+void note_drawn(int64_t x, int64_t y, int64_t w, int64_t h);
+// Takes a list rather than a vector: nothing is allocated while the log is off.
+void draw_logged(const char* op, std::initializer_list<int> args, const char* text = nullptr);
 
-// Puts base plus every overlay on the panel and tells the observer.
+// The panel is base plus every overlay from now on: marks it to be put
+// together at the next look, and tells the observer.
 void recompose_panel();
+// The panel as it is now.
+const std::vector<uint8_t>& current_panel();
 void set_screen_size(int w, int h);
 // Runs app code (handler, timer, menu or dialog procedure); a CloseApp made
 // inside it takes effect when the outermost call returns.

@@ -35,9 +35,63 @@ static rect clip2(const surface& s, const rect& clip) {
     return c;
 }
 
+// One row of n pixels. Short rows eight at a time rather than by memset:
+// the app's rectangles are mostly short rows, and under a sanitizer each
+// memset call costs more than writing a short row.
+static void fill_row(uint8_t* p, int n, uint8_t grey) {
+    if (n >= 256) {
+        memset(p, grey, size_t(n));
+        return;
+    }
+    const uint64_t eight = grey * UINT64_C(0x0101010101010101);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) memcpy(p + i, &eight, 8);
+    for (; i < n; ++i) p[i] = grey;
+}
+
+// memcmp(a, b, n) == 0, short rows without the call: the same reasoning.
+static bool same_pixels(const uint8_t* a, const uint8_t* b, size_t n) {
+    if (n >= 256) return memcmp(a, b, n) == 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        memcpy(&x, a + i, 8);
+        memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 void fill(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h, uint8_t grey) {
     rect r = clip_rect(x, y, w, h, clip2(s, clip));
-    for (int j = r.y; j < r.y + r.h; ++j) memset(s.px + size_t(j) * s.w + r.x, grey, r.w);
+    if (r.w == s.w) {
+        // Whole rows lie end to end.
+        if (r.h > 0) memset(s.px + size_t(r.y) * s.w, grey, size_t(r.w) * r.h);
+        return;
+    }
+    if (r.w <= 4) {
+        // Bevels and frame edges: a few pixels a row down a whole cell.
+        for (int j = r.y; j < r.y + r.h; ++j) {
+            uint8_t* p = s.px + size_t(j) * s.w + r.x;
+            switch (r.w) {
+                case 4:
+                    p[3] = grey;
+                    [[fallthrough]];
+                case 3:
+                    p[2] = grey;
+                    [[fallthrough]];
+                case 2:
+                    p[1] = grey;
+                    [[fallthrough]];
+                default:
+                    p[0] = grey;
+            }
+        }
+        return;
+    }
+    for (int j = r.y; j < r.y + r.h; ++j) fill_row(s.px + size_t(j) * s.w + r.x, r.w, grey);
 }
 
 void outline(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h,
@@ -79,10 +133,29 @@ void line(surface& s, const rect& clip, int x1, int y1, int x2, int y2, uint8_t 
     }
 }
 
-void draw_logged(const char* op, std::vector<int> args, const char* text) {
+void draw_logged(const char* op, std::initializer_list<int> args, const char* text) {
     state& s = st();
     if (!s.draw_log_on) return;
-    s.draws.push_back({op, std::move(args), text ? text : ""});
+    s.draws.push_back({op, std::vector<int>(args), text ? text : ""});
+}
+
+void note_drawn(int64_t x, int64_t y, int64_t w, int64_t h) {
+    state& s = st();
+    const rect r = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
+    if (r.w == 0 || r.h == 0) return;
+    if (s.unchecked_count == state::max_unchecked) {
+        rect& b = s.unchecked[0];
+        for (int k = 1; k < s.unchecked_count; ++k) {
+            const rect& o = s.unchecked[k];
+            const int x1 = std::max(b.x + b.w, o.x + o.w), y1 = std::max(b.y + b.h, o.y + o.h);
+            b.x = std::min(b.x, o.x);
+            b.y = std::min(b.y, o.y);
+            b.w = x1 - b.x;
+            b.h = y1 - b.y;
+        }
+        s.unchecked_count = 1;
+    }
+    s.unchecked[s.unchecked_count++] = r;
 }
 
 static surface image_surface() {
@@ -97,46 +170,67 @@ static void size_buffers() {
     s.pushed.assign(n, 255);
     s.base.assign(n, 255);
     s.panel.assign(n, 255);
+    s.unchecked_count = 0;
 }
 
+// Drawing the overlays again at every change cost most of a menu walk;
+// they are drawn from their state as it is when the panel is looked at,
+// which is the state they had at their last change.
 void recompose_panel() {
     state& s = st();
-    s.panel = s.base;
-    surface p{s.panel.data(), s.w, s.h};
-    for (auto& o : s.overlays) o->draw(p);
+    s.panel_stale = true;
     if (s.obs) s.obs->on_panel_changed();
+}
+
+const std::vector<uint8_t>& current_panel() {
+    state& s = st();
+    if (s.panel_stale) {
+        s.panel_stale = false;
+        s.panel = s.base;
+        surface p{s.panel.data(), s.w, s.h};
+        for (auto& o : s.overlays) o->draw(p);
+    }
+    return s.panel;
 }
 
 static void push(update_mode mode, const rect& r) {
     state& s = st();
     const bool bw = mode == update_mode::bw;
     const bool every = mode == update_mode::full || s.opt.panel == panel_model::strict;
-    for (int j = r.y; j < r.y + r.h; ++j) {
+    // Whole rows lie end to end: where every pixel goes, they go as one.
+    const bool as_one = every && r.w == s.w;
+    const int rows = as_one ? 1 : r.h;
+    const size_t len = as_one ? size_t(r.w) * r.h : size_t(r.w);
+    for (int j = r.y; j < r.y + rows; ++j) {
         const size_t at = size_t(j) * s.w + r.x;
         const uint8_t* img = &s.image[at];
         uint8_t* was = &s.pushed[at];
         uint8_t* shown = &s.base[at];
         if (every) {
             if (bw) {
-                for (int i = 0; i < r.w; ++i) shown[i] = bw_of(img[i]);
+                for (size_t i = 0; i < len; ++i) shown[i] = bw_of(img[i]);
             } else {
-                memcpy(shown, img, r.w);
+                memcpy(shown, img, len);
             }
         } else {
             // Most rows of an update are unchanged: the cell's face under a
             // cursor frame, the header beside the clock.
-            if (memcmp(was, img, r.w) == 0) continue;
-            for (int i = 0; i < r.w; ++i)
-                if (img[i] != was[i]) shown[i] = bw ? bw_of(img[i]) : img[i];
+            if (same_pixels(was, img, r.w)) continue;
+            for (int i = 0; i < r.w; i += 8) {
+                const int n = std::min(8, r.w - i);
+                if (n == 8 && same_pixels(was + i, img + i, 8)) continue;
+                for (int k = i; k < i + n; ++k)
+                    if (img[k] != was[k]) shown[k] = bw ? bw_of(img[k]) : img[k];
+            }
         }
-        memcpy(was, img, r.w);
+        memcpy(was, img, len);
     }
     update_record u{mode, r.x, r.y, r.w, r.h};
     s.updates.push_back(u);
-    if (s.overlays.empty()) {
-        for (int j = r.y; j < r.y + r.h; ++j) {
+    if (s.overlays.empty() && !s.panel_stale) {
+        for (int j = r.y; j < r.y + rows; ++j) {
             const size_t at = size_t(j) * s.w + r.x;
-            memcpy(&s.panel[at], &s.base[at], r.w);
+            memcpy(&s.panel[at], &s.base[at], len);
         }
         if (s.obs) s.obs->on_panel_changed();
     } else {
@@ -175,7 +269,7 @@ const uint8_t* image() {
     return st().image.data();
 }
 const uint8_t* panel() {
-    return st().panel.data();
+    return current_panel().data();
 }
 const uint8_t* panel_beneath_overlays() {
     return st().base.data();
@@ -209,19 +303,32 @@ uint8_t bw_of(uint8_t grey) {
 
 bool first_unpushed(int& x, int& y) {
     state& s = st();
-    // Checked after every scripted command: compare whole buffers first, and
-    // look for the pixel only when they differ.
-    if (s.image.size() == s.pushed.size() &&
-        std::memcmp(s.image.data(), s.pushed.data(), s.image.size()) == 0)
-        return false;
-    for (size_t i = 0; i < s.image.size(); ++i) {
-        if (s.image[i] != s.pushed[i]) {
-            x = int(i % s.w);
-            y = int(i / s.w);
-            return true;
+    // Checked after every scripted command and fuzzing step: elsewhere the
+    // two agreed last time and neither has changed since, so only where the
+    // app drew since is compared. The first pixel overall is the first of
+    // those found in each place.
+    bool found = false;
+    for (int k = 0; k < s.unchecked_count; ++k) {
+        const rect& r = s.unchecked[k];
+        // Whole rows lie end to end: compared as one when they agree.
+        if (r.w == s.w && same_pixels(&s.image[size_t(r.y) * s.w], &s.pushed[size_t(r.y) * s.w],
+                                      size_t(r.w) * r.h))
+            continue;
+        for (int j = r.y; j < r.y + r.h && !(found && j > y); ++j) {
+            const size_t at = size_t(j) * s.w + r.x;
+            if (same_pixels(&s.image[at], &s.pushed[at], r.w)) continue;
+            int i = 0;
+            while (s.image[at + i] == s.pushed[at + i]) ++i;
+            if (!found || j < y || (j == y && r.x + i < x)) {
+                x = r.x + i;
+                y = j;
+            }
+            found = true;
+            break;
         }
     }
-    return false;
+    if (!found) s.unchecked_count = 0;
+    return found;
 }
 
 const char* update_mode_name(update_mode m) {
@@ -289,7 +396,7 @@ static bool write_grey_png(const std::string& path, const std::vector<uint8_t>& 
 }
 
 bool write_png(const std::string& path) {
-    return write_grey_png(path, st().panel);
+    return write_grey_png(path, current_panel());
 }
 
 bool write_image_png(const std::string& path) {
@@ -312,23 +419,28 @@ int ScreenHeight(void) {
 
 void ClearScreen(void) {
     draw_logged("ClearScreen", {});
+    note_drawn(0, 0, st().w, st().h);
     std::fill(st().image.begin(), st().image.end(), uint8_t(255));
 }
 
 void FillArea(int x, int y, int w, int h, int color) {
     draw_logged("FillArea", {x, y, w, h, color});
+    note_drawn(x, y, w, h);
     surface s = image_surface();
     fill(s, {0, 0, s.w, s.h}, x, y, w, h, grey_of(color));
 }
 
 void DrawRect(int x, int y, int w, int h, int color) {
     draw_logged("DrawRect", {x, y, w, h, color});
+    note_drawn(x, y, w, h);
     surface s = image_surface();
     outline(s, {0, 0, s.w, s.h}, x, y, w, h, grey_of(color));
 }
 
 void DrawLine(int x1, int y1, int x2, int y2, int color) {
     draw_logged("DrawLine", {x1, y1, x2, y2, color});
+    note_drawn(std::min(x1, x2), std::min(y1, y2), std::llabs(int64_t(x2) - x1) + 1,
+               std::llabs(int64_t(y2) - y1) + 1);
     surface s = image_surface();
     line(s, {0, 0, s.w, s.h}, x1, y1, x2, y2, grey_of(color));
 }

@@ -257,6 +257,47 @@ INSTANTIATE_TEST_SUITE_P(Models, PanelModel,
                              return std::string(ivhost::panel_model_name(info.param));
                          });
 
+// The stand-in looks only where the app drew since the last clean look:
+// drawings in many places, pushed in any order, are all found, first in row
+// order.
+TEST_F(StandIn, EveryUnpushedDrawingIsFoundFirstInRowOrder) {
+    int x = -1, y = -1;
+    EXPECT_FALSE(ivhost::first_unpushed(x, y));
+    FillArea(500, 100, 4, 4, 0x000000);
+    FillArea(10, 300, 4, 4, 0x000000);
+    DrawLine(590, 700, 595, 790, 0x000000);
+    // More places than it keeps apart, each pushed at once.
+    for (int i = 0; i < 12; ++i) {
+        FillArea(40 * i, 20 + 50 * i, 6, 6, 0x404040);
+        PartialUpdate(40 * i, 20 + 50 * i, 6, 6);
+    }
+    FillArea(100, 600, 50, 50, 0xFFFFFF);  // white on white changes nothing
+    ASSERT_TRUE(ivhost::first_unpushed(x, y));
+    EXPECT_EQ(x, 500);
+    EXPECT_EQ(y, 100);
+    PartialUpdate(500, 100, 4, 4);
+    ASSERT_TRUE(ivhost::first_unpushed(x, y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 300);
+    PartialUpdateBW(0, 200, 600, 200);
+    ASSERT_TRUE(ivhost::first_unpushed(x, y));
+    EXPECT_EQ(x, 590);
+    EXPECT_EQ(y, 700);
+    PartialUpdate(590, 700, 6, 91);
+    EXPECT_FALSE(ivhost::first_unpushed(x, y));
+
+    // A clean look forgets nothing drawn after it.
+    DrawRect(300, 400, 10, 10, 0x000000);
+    ASSERT_TRUE(ivhost::first_unpushed(x, y));
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 400);
+    FillArea(0, 0, 600, 800, 0x000000);
+    PartialUpdate(0, 0, 600, 799);
+    ASSERT_TRUE(ivhost::first_unpushed(x, y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 799);
+}
+
 TEST_F(StandIn, PanelModelsByName) {
     ivhost::panel_model m = ivhost::panel_model::strict;
     EXPECT_EQ(ivhost::options{}.panel, ivhost::panel_model::changed);

@@ -93,24 +93,27 @@ std::string shell_fault() {
 }
 
 std::string panel_fault() {
-    // A plain compare first: it runs after every step of long sessions.
-    const size_t size =
-        static_cast<size_t>(ivhost::width()) * static_cast<size_t>(ivhost::height());
-    if (std::memcmp(ivhost::image(), ivhost::pushed(), size) == 0) return "";
+    // The stand-in compares only the rows drawn in since the last look.
     int x = 0;
     int y = 0;
     if (!ivhost::first_unpushed(x, y)) return "";
     return format("pixel (%ld, %ld) drawn but not on the panel", x, y);
 }
 
-// One data folder for the whole process, removed when it ends.
+// One data folder for the whole process, removed when it ends. In memory
+// where the system has such a folder: every exit saves the settings and
+// syncs them, and on a disk those waits took longer than the rest of an
+// input.
 const std::string& data_root() {
     struct temp_folder {
         std::string path;
         temp_folder() {
-            char tmpl[] = "/tmp/quarn-fuzz-XXXXXX";
-            if (!mkdtemp(tmpl)) std::abort();
-            path = tmpl;
+            char in_memory[] = "/dev/shm/quarn-fuzz-XXXXXX";
+            char on_disk[] = "/tmp/quarn-fuzz-XXXXXX";
+            const char* made = mkdtemp(in_memory);
+            if (!made) made = mkdtemp(on_disk);
+            if (!made) std::abort();
+            path = made;
         }
         ~temp_folder() {
             std::error_code ec;
