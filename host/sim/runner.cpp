@@ -62,6 +62,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
         opts_.width = opt.width;
         opts_.height = opt.height;
         opts_.root = opt.root;
+        opts_.panel = opt.panel;
         check_panel_ = opt.check_panel;
     }
 
@@ -183,6 +184,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
             {"orientation", when::while_running, &runner::cmd_orientation},
             {"show", when::while_running, &runner::cmd_show},
             {"png", when::while_running, &runner::cmd_png},
+            {"png-image", when::while_running, &runner::cmd_png},
             {"state", when::while_running, &runner::cmd_state},
             {"exit", when::while_running, &runner::cmd_exit},
             {"kill", when::while_running, &runner::cmd_kill},
@@ -293,10 +295,13 @@ class runner : public ivhost::front_end, public event_lines::writer {
         arity(w.a, 1);
         ivhost::send_event(EVT_SHOW);
     }
+    // png: the panel; png-image: the app's image.
     void cmd_png(const words& w) {
-        const std::string file = rest_of(w.line, "png");
-        if (file.empty()) fail("png: missing file");
-        if (!ivhost::write_png(file)) fail("png: cannot write '" + file + "'");
+        const std::string& c = w.a[0];
+        const std::string file = rest_of(w.line, c);
+        if (file.empty()) fail(c + ": missing file");
+        const bool written = c == "png" ? ivhost::write_png(file) : ivhost::write_image_png(file);
+        if (!written) fail(c + ": cannot write '" + file + "'");
     }
     void cmd_state(const words& w) {
         arity(w.a, 1);
@@ -355,7 +360,8 @@ namespace {
 
 int usage(const std::string& why) {
     std::cerr << "quarn-sim: " << why << "\n"
-              << "usage: quarn-sim [--root DIR] [--screen WxH] [--check-panel] SCRIPT\n"
+              << "usage: quarn-sim [--root DIR] [--screen WxH] [--panel changed|strict]\n"
+                 "                 [--check-panel] SCRIPT\n"
                  "       SCRIPT '-' reads standard input\n";
     return 2;
 }
@@ -400,9 +406,12 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
         } else if (take("--screen")) {
             if (!parse_size(value, opt.width, opt.height))
                 return usage("bad --screen '" + value + "'");
+        } else if (take("--panel")) {
+            if (!ivhost::parse_panel_model(value, &opt.panel))
+                return usage("bad --panel '" + value + "' (changed or strict)");
         } else if (a == "--check-panel") {
             opt.check_panel = true;
-        } else if (a == "--root" || a == "--screen") {
+        } else if (a == "--root" || a == "--screen" || a == "--panel") {
             return usage(a + " needs a value");
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option '" + a + "'");

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "inkview/host.h"
 #include "platform/inkview_app.h"
 
 namespace quarn_sim {
@@ -25,6 +26,7 @@ struct run_options {
     int height = 800;
     // After every command, fail when drawing has not reached the panel.
     bool check_panel = false;
+    ivhost::panel_model panel = ivhost::panel_model::changed;
 };
 
 // Runs a script; gives the exit status (0 fine, 2 script error, 3 a panel
@@ -32,7 +34,8 @@ struct run_options {
 int run_script(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out,
                std::ostream& err);
 
-// The command line: quarn-sim [--root DIR] [--screen WxH] [--check-panel] SCRIPT
+// The command line:
+// quarn-sim [--root DIR] [--screen WxH] [--panel changed|strict] [--check-panel] SCRIPT
 int sim_main(int argc, char** argv, const app_adapter& app);
 
 }  // namespace quarn_sim
