@@ -3,7 +3,7 @@
 
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "game/game_state.h"
 #include "platform/inkview_app.h"
 #include "render/layout.h"

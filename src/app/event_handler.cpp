@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "app/actions.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "app/keys.h"
 #include "game/game_state.h"
 #include "platform/inkview_app.h"
@@ -32,7 +32,7 @@ void start_up() {
 
 void shut_down() {
     // Both timers go before the file is written, so nothing fires after.
-    if (clock_armed) stop_play_clock();
+    stop_play_clock();
     ClearTimer(long_press_timer);
     save_settings();
     close_fonts();

@@ -9,7 +9,7 @@
 
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "app/keys.h"
 #include "game/game_state.h"
 #include "inkview/host.h"

@@ -1,4 +1,4 @@
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 
 #include <stdio.h>
 
@@ -56,13 +56,13 @@ void key_test_screen(int32_t code, const char* text) {
                        COLOUR_BLACK);
     draw_text_centered(lay->hint_font.handle, 0, third_y, lay->screen_w, HINT_BOX_H,
                        get_text(TEXT_KEY_TEST_EXIT), COLOUR_DARK_GREY);
-    screen_update(0, 0, lay->screen_w, lay->screen_h, 1);
+    screen_update(0, 0, lay->screen_w, lay->screen_h, PUSH_FAST);
 }
 #pragma GCC diagnostic pop
 
 void key_test_enter() {
     key_test = 1;
-    if (clock_armed) stop_play_clock();
+    stop_play_clock();
     key_test_screen(0, "-");
 }
 
