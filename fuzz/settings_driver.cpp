@@ -10,7 +10,7 @@
 #include "../tests/reliability/app_check.h"
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
 #include "ui/settings.h"

@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from quarn_e2e import DIFFICULTIES, TEXTS, Script, SimCase, about_body, menu_items, \
+from quarn_e2e import DIFFICULTIES, NO_RECORDS, TEXTS, Script, SimCase, about_body, menu_items, \
     plain_menu as plain, statistics_text
 
 
@@ -43,7 +43,7 @@ class MainMenu(SimCase):
                 self.assertEqual((st["phase"], st["cursor"]), (0, [cols // 2, rows // 2]))
                 self.assertEqual(st["board"], ["." * cols] * rows)
                 # The abandoned game counts nowhere; its clock was stopped.
-                self.assertEqual((st["played"], st["won"]), ([0] * 4, [0] * 4))
+                self.assertEqual((st["played"], st["won"]), (NO_RECORDS, NO_RECORDS))
                 self.assertEqual(st["clock_armed"], 0)
                 self.assertIn(("clear", "quarn_tick"), r.timers())
                 layout = st["layout"]
@@ -131,8 +131,8 @@ class MainMenu(SimCase):
                 t = TEXTS[lang]
                 self.assertEqual(msgs[0], {"event": "message", "icon": 1,
                                            "title": t["stats_title"],
-                                           "text": statistics_text(lang, [0] * 4, [0] * 4,
-                                                                   [0] * 4),
+                                           "text": statistics_text(lang, NO_RECORDS, NO_RECORDS,
+                                                                   NO_RECORDS),
                                            "timeout": 12000})
                 self.assertEqual(msgs[-1]["text"], statistics_text(
                     lang, [seconds, 0, 0, 0], [1, 1, 0, 0], [1, 0, 0, 0]))

@@ -5,11 +5,11 @@ import os
 import shutil
 import unittest
 
-from quarn_e2e import (SETTINGS_KEYS, SETTINGS_REL, TEXTS, Live, Script, SimCase, read_settings,
-                       statistics_text, write_settings)
+from quarn_e2e import (NO_RECORDS, SETTINGS_KEYS, SETTINGS_REL, TEXTS, Live, Script, SimCase,
+                       read_settings, statistics_text, write_settings)
 
-DEFAULTS = {"difficulty": 0, "question": 1, "timer": 1, "best": [0] * 4, "played": [0] * 4,
-            "won": [0] * 4}
+DEFAULTS = {"difficulty": 0, "question": 1, "timer": 1, "best": NO_RECORDS, "played": NO_RECORDS,
+            "won": NO_RECORDS}
 INT_MAX = 2147483647
 INT_MIN = -2147483648
 
@@ -72,7 +72,7 @@ class Settings(SimCase):
              None, {"best": [INT_MAX, INT_MIN, 0, 0], "played": [INT_MAX, INT_MIN, 0, 0],
                     "won": [INT_MAX, 0, -1, 0]}),
             ("not int32", {"best0": 2147483648, "played0": -2147483649, "won0": 1e3},
-             None, {"best": [0] * 4, "played": [0] * 4, "won": [0] * 4}),
+             None, {"best": NO_RECORDS, "played": NO_RECORDS, "won": NO_RECORDS}),
         ]
         for name, content, lang, want in cases:
             with self.subTest(name):
@@ -117,7 +117,7 @@ class Settings(SimCase):
         garbage = (b"garbage\n=\n==5\ndifficulty\nbest0=12abc\n\x00\xff\xfe\x01\n"
                    b"timer=0\n" + b"x" * 100000 + b"\nwon2=4\n  \n#comment=1\nplayed3=8")
         cases = [
-            ("garbage", garbage, {"timer": 0, "difficulty": 0, "best": [0] * 4,
+            ("garbage", garbage, {"timer": 0, "difficulty": 0, "best": NO_RECORDS,
                                   "won": [0, 0, 4, 0], "played": [0, 0, 0, 8]}),
             ("empty", b"", DEFAULTS),
             ("binary", bytes(range(256)) * 64, DEFAULTS),
