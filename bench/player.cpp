@@ -4,7 +4,6 @@
 
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
 #include "app/keys.h"
 #include "game/game_state.h"
 #include "ui/main_menu.h"
