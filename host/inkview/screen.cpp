@@ -225,6 +225,14 @@ void set_observer(observer* obs) {
     st().obs = obs;
 }
 
+bool can_write_png() {
+#ifdef QUARN_HOST_PNG
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool write_png(const std::string& path) {
 #ifdef QUARN_HOST_PNG
     state& s = st();
