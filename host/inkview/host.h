@@ -13,6 +13,14 @@
 #include "platform/inkview_app.h"
 #include "platform/inkview_screen.h"
 
+// The stand-in's font record. The app only holds it; font_line_height reads
+// it for the app's layout.
+struct inkview_font {
+    int32_t size;    // pixel size asked for
+    int32_t height;  // line height in pixels; 0 or less when unknown
+    void* impl;      // the stand-in's own data
+};
+
 namespace ivhost {
 
 // ---- configuration (before InkViewMain) -----------------------------------
