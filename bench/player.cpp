@@ -39,9 +39,7 @@ void session::start(int width, int height, int64_t clock_start, event_handler_pr
 }
 
 void session::on_load() {
-    key_test = 0;
-    clock_armed = 0;
-    set_language(LANG_ENGLISH);
+    reset_to_load_state();
 }
 
 void session::stop() {
