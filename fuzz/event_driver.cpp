@@ -224,10 +224,8 @@ std::string play_events(const uint8_t* data, size_t size) {
     std::error_code ec;
     std::filesystem::remove_all(opt.root + "/system", ec);
 
-    // What a fresh process would have; the app only resets these itself on
-    // the paths that set them.
-    key_test = 0;
-    clock_armed = 0;
+    // What a fresh process would have.
+    reset_to_load_state();
 
     // When the player quits and input is left, the reader starts the game
     // again on the same data: what the last session saved must come back.
@@ -240,8 +238,7 @@ std::string play_events(const uint8_t* data, size_t size) {
         if (!player.fault.empty() || !player.in.more()) break;
         player.saved = kept_values::of_memory();
         player.restarted = true;
-        key_test = 0;
-        clock_armed = 0;
+        reset_to_load_state();
     }
     return player.fault;
 }

@@ -5,13 +5,13 @@
 # Built without FreeType and libpng, as tools/arm-test.sh builds: Debian's
 # armel FreeType wants an armel libpng of the PC's exact version, which the
 # mirror lacks. So no font opens (no text is drawn) and `png` fails.
-#   bash tools/arm-stand-in.sh [BUILD_DIR]     (default build/reader/stand-in-build)
+#   bash tools/arm-stand-in.sh [BUILD_DIR]     (default build/reader-stand-in)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user
 
-build=${1:-build/reader/stand-in-build}
+build=${1:-build/reader-stand-in}
 out=build/reader/stand-in
 
 cmake -S . -B "$build" -G Ninja \

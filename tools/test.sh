@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the debug build, the sanitizer build, the
-# 32-bit ARM build under qemu-arm, both fuzz targets for a bounded time, the
-# long soak and the check that src/ neither allocates nor throws.
+# 32-bit ARM build under qemu-arm, the reader's quarn.app and its checks,
+# both fuzz targets for a bounded time, the long soak and the check that
+# src/ neither allocates nor throws.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 # end-to-end runner, the ARM cross build, the fuzzers.
 quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev googletest \
     libbenchmark-dev libsdl2-dev xvfb xdotool python3 \
-    g++-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev
+    g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev
 
 jobs=$(nproc)
 
@@ -29,6 +30,12 @@ bash tools/check-no-alloc.sh build/dev
 
 echo "== 32-bit ARM (soft-float EABI, unsigned char) under qemu-arm"
 bash tools/arm-test.sh
+
+echo "== the reader's quarn.app: build, loadability check, reader tests"
+bash tools/reader-build.sh
+bash tools/check-reader-binary.sh
+ctest --test-dir build/reader -j "$jobs" --output-on-failure
+# The shipped binary played end to end under qemu-arm goes here.
 
 echo "== fuzzing: event streams and the settings file"
 bash tools/fuzz.sh "${QUARN_FUZZ_SECONDS:-60}"

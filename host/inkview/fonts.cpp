@@ -419,6 +419,11 @@ std::vector<std::string> list_families() {
 using namespace ivhost;
 using namespace ivhost::detail;
 
+// The record is ours here, so the height it reports is used.
+int32_t font_line_height(const inkview_font* font, int32_t size) {
+    return font != nullptr && font->height > 0 ? font->height : size;
+}
+
 extern "C" {
 
 inkview_font* OpenFont(const char* name, int size, int antialias) {

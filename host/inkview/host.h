@@ -13,9 +13,33 @@
 #include "platform/inkview_app.h"
 #include "platform/inkview_screen.h"
 
+// The stand-in's font record. The app only holds it; font_line_height reads
+// it for the app's layout.
+struct inkview_font {
+    int32_t size;    // pixel size asked for
+    int32_t height;  // line height in pixels; 0 or less when unknown
+    void* impl;      // the stand-in's own data
+};
+
 namespace ivhost {
 
 // ---- configuration (before InkViewMain) -----------------------------------
+
+// How a partial update reaches the panel.
+enum class panel_model {
+    // As an e-ink controller drives it: only the pixels whose value changed
+    // since they were last pushed; the others keep what the panel shows,
+    // even a black or white an earlier fast update left (until a full
+    // refresh).
+    changed,
+    // Every pixel of the rectangle, thresholded by a black-and-white
+    // update: the worst case.
+    strict,
+};
+// "changed" or "strict", as the command lines spell them.
+const char* panel_model_name(panel_model m);
+// False when the name is neither.
+bool parse_panel_model(const std::string& name, panel_model* out);
 
 struct options {
     int width = 600;
@@ -29,6 +53,7 @@ struct options {
     std::string language;
     // Wall time (s) at host clock 0 ms; platform_now() = this + elapsed s.
     int64_t clock_start = 1000000000;
+    panel_model panel = panel_model::changed;
     // No font opens (OpenFont gives null, EnumFonts lists none), as on the
     // ARM stand-in, which has neither font files nor a renderer.
     bool no_fonts = false;
@@ -112,8 +137,11 @@ int width();
 int height();
 // 8-bit grey, width() * height(), row-major.
 const uint8_t* image();
-// What the e-ink shows: the last pushed image plus overlays.
+// What the e-ink shows: what the app's updates left there (see
+// panel_model) plus overlays.
 const uint8_t* panel();
+// The same without the overlays on top.
+const uint8_t* panel_beneath_overlays();
 // The app's image as last pushed (before black-and-white thresholding);
 // equals image() wherever everything drawn has reached the panel.
 const uint8_t* pushed();
@@ -167,6 +195,8 @@ void set_observer(observer* obs);
 
 // Writes the panel as an 8-bit grey PNG; false on failure.
 bool write_png(const std::string& path);
+// The same of the app's image: what was drawn, pushed or not.
+bool write_image_png(const std::string& path);
 // False when the stand-in was built without libpng: write_png always fails.
 bool can_write_png();
 

@@ -109,14 +109,27 @@ void recompose_panel() {
 
 static void push(update_mode mode, const rect& r) {
     state& s = st();
+    const bool bw = mode == update_mode::bw;
+    const bool every = mode == update_mode::full || s.opt.panel == panel_model::strict;
     for (int j = r.y; j < r.y + r.h; ++j) {
         const size_t at = size_t(j) * s.w + r.x;
-        memcpy(&s.pushed[at], &s.image[at], r.w);
-        if (mode == update_mode::bw) {
-            for (int i = 0; i < r.w; ++i) s.base[at + i] = bw_of(s.image[at + i]);
+        const uint8_t* img = &s.image[at];
+        uint8_t* was = &s.pushed[at];
+        uint8_t* shown = &s.base[at];
+        if (every) {
+            if (bw) {
+                for (int i = 0; i < r.w; ++i) shown[i] = bw_of(img[i]);
+            } else {
+                memcpy(shown, img, r.w);
+            }
         } else {
-            memcpy(&s.base[at], &s.image[at], r.w);
+            // Most rows of an update are unchanged: the cell's face under a
+            // cursor frame, the header beside the clock.
+            if (memcmp(was, img, r.w) == 0) continue;
+            for (int i = 0; i < r.w; ++i)
+                if (img[i] != was[i]) shown[i] = bw ? bw_of(img[i]) : img[i];
         }
+        memcpy(was, img, r.w);
     }
     update_record u{mode, r.x, r.y, r.w, r.h};
     s.updates.push_back(u);
@@ -164,8 +177,25 @@ const uint8_t* image() {
 const uint8_t* panel() {
     return st().panel.data();
 }
+const uint8_t* panel_beneath_overlays() {
+    return st().base.data();
+}
 const uint8_t* pushed() {
     return st().pushed.data();
+}
+
+const char* panel_model_name(panel_model m) {
+    return m == panel_model::strict ? "strict" : "changed";
+}
+
+bool parse_panel_model(const std::string& name, panel_model* out) {
+    for (panel_model m : {panel_model::changed, panel_model::strict}) {
+        if (name == panel_model_name(m)) {
+            *out = m;
+            return true;
+        }
+    }
+    return false;
 }
 
 uint8_t grey_of(int rgb) {
@@ -233,7 +263,7 @@ bool can_write_png() {
 #endif
 }
 
-bool write_png(const std::string& path) {
+static bool write_grey_png(const std::string& path, const std::vector<uint8_t>& px) {
 #ifdef QUARN_HOST_PNG
     state& s = st();
     FILE* f = fopen(path.c_str(), "wb");
@@ -255,14 +285,23 @@ bool write_png(const std::string& path) {
     png_set_IHDR(png, info, s.w, s.h, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < s.h; ++y) png_write_row(png, &s.panel[size_t(y) * s.w]);
+    for (int y = 0; y < s.h; ++y) png_write_row(png, &px[size_t(y) * s.w]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return fclose(f) == 0;
 #else
     (void)path;
+    (void)px;
     return false;
 #endif
+}
+
+bool write_png(const std::string& path) {
+    return write_grey_png(path, st().panel);
+}
+
+bool write_image_png(const std::string& path) {
+    return write_grey_png(path, st().image);
 }
 
 }  // namespace ivhost

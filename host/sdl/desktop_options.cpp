@@ -125,6 +125,10 @@ std::string usage_text() {
          "                     settings live (DIR/system/config/quarn.cfg);\n"
          "                     by default ~/.local/share/quarn ($XDG_DATA_HOME/quarn)\n"
          "  --no-flash         full refreshes do not flash black\n"
+         "  --panel changed|strict\n"
+         "                     changed (the default): a partial update drives only the\n"
+         "                     pixels that changed, as on a reader; strict: every pixel\n"
+         "                     of its rectangle, greys of a fast update as black or white\n"
          "  --trace            print key, update, timer and overlay events as JSON lines\n"
          "  --help             this text\n"
          "\n"
@@ -212,6 +216,13 @@ parse_result parse_options(const std::vector<std::string>& args, const env_looku
         } else if (name == "--no-flash") {
             if (!flag()) return parse_result::error;
             o.flash = false;
+        } else if (name == "--panel") {
+            if (!take_value()) return parse_result::error;
+            if (value != "changed" && value != "strict") {
+                *error = "--panel: '" + value + "' is neither changed nor strict";
+                return parse_result::error;
+            }
+            o.strict_panel = value == "strict";
         } else if (name == "--trace") {
             if (!flag()) return parse_result::error;
             o.trace = true;

@@ -27,6 +27,9 @@ struct desktop_options {
     // Folder that stands for the reader's /mnt/ext1.
     std::string root;
     bool flash = true;
+    // --panel strict: every pixel of a partial update is driven, as the
+    // worst case; by default only those that changed, as a reader does.
+    bool strict_panel = false;
     // One JSON line per key, update, timer and overlay on standard output.
     bool trace = false;
 };

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     io.has_language = true;
     io.language = opt.language;
     io.clock_start = static_cast<int64_t>(std::time(nullptr));
+    io.panel = opt.strict_panel ? ivhost::panel_model::strict : ivhost::panel_model::changed;
     ivhost::reset(io);
 
     int status = 0;

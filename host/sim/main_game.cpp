@@ -21,9 +21,7 @@ void write_state(std::string& o) {
 
 // A new start is a new program: what the loader would zero is zeroed.
 void on_load() {
-    key_test = 0;
-    clock_armed = 0;
-    set_language(LANG_ENGLISH);
+    reset_to_load_state();
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
         opts_.height = opt.height;
         opts_.root = opt.root;
         opts_.no_fonts = opt.no_fonts;
+        opts_.panel = opt.panel;
         check_panel_ = opt.check_panel;
     }
 
@@ -184,6 +185,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
             {"orientation", when::while_running, &runner::cmd_orientation},
             {"show", when::while_running, &runner::cmd_show},
             {"png", when::while_running, &runner::cmd_png},
+            {"png-image", when::while_running, &runner::cmd_png},
             {"state", when::while_running, &runner::cmd_state},
             {"exit", when::while_running, &runner::cmd_exit},
             {"kill", when::while_running, &runner::cmd_kill},
@@ -294,11 +296,14 @@ class runner : public ivhost::front_end, public event_lines::writer {
         arity(w.a, 1);
         ivhost::send_event(EVT_SHOW);
     }
+    // png: the panel; png-image: the app's image.
     void cmd_png(const words& w) {
-        const std::string file = rest_of(w.line, "png");
-        if (file.empty()) fail("png: missing file");
-        if (!ivhost::can_write_png()) fail("png: this stand-in was built without PNG support");
-        if (!ivhost::write_png(file)) fail("png: cannot write '" + file + "'");
+        const std::string& c = w.a[0];
+        const std::string file = rest_of(w.line, c);
+        if (file.empty()) fail(c + ": missing file");
+        if (!ivhost::can_write_png()) fail(c + ": this stand-in was built without PNG support");
+        const bool written = c == "png" ? ivhost::write_png(file) : ivhost::write_image_png(file);
+        if (!written) fail(c + ": cannot write '" + file + "'");
     }
     void cmd_state(const words& w) {
         arity(w.a, 1);
@@ -356,10 +361,10 @@ int run_script(std::istream& in, const run_options& opt, const app_adapter& app,
 namespace {
 
 int usage(const std::string& why) {
-    std::cerr
-        << "quarn-sim: " << why << "\n"
-        << "usage: quarn-sim [--root DIR] [--screen WxH] [--check-panel] [--no-fonts] SCRIPT\n"
-           "       SCRIPT '-' reads standard input\n";
+    std::cerr << "quarn-sim: " << why << "\n"
+              << "usage: quarn-sim [--root DIR] [--screen WxH] [--panel changed|strict]\n"
+                 "                 [--check-panel] [--no-fonts] SCRIPT\n"
+                 "       SCRIPT '-' reads standard input\n";
     return 2;
 }
 
@@ -449,11 +454,14 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
         } else if (take("--screen")) {
             if (!parse_size(value, opt.width, opt.height))
                 return usage("bad --screen '" + value + "'");
+        } else if (take("--panel")) {
+            if (!ivhost::parse_panel_model(value, &opt.panel))
+                return usage("bad --panel '" + value + "' (changed or strict)");
         } else if (a == "--check-panel") {
             opt.check_panel = true;
         } else if (a == "--no-fonts") {
             opt.no_fonts = true;
-        } else if (a == "--root" || a == "--screen") {
+        } else if (a == "--root" || a == "--screen" || a == "--panel") {
             return usage(a + " needs a value");
         } else if (a.size() > 1 && a[0] == '-') {
             return usage("unknown option '" + a + "'");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "inkview/host.h"
 #include "platform/inkview_app.h"
 
 namespace quarn_sim {
@@ -26,6 +27,7 @@ struct run_options {
     int height = 800;
     // After every command, fail when drawing has not reached the panel.
     bool check_panel = false;
+    ivhost::panel_model panel = ivhost::panel_model::changed;
     // No font opens, as on the ARM stand-in.
     bool no_fonts = false;
 };
@@ -35,8 +37,8 @@ struct run_options {
 int run_script(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out,
                std::ostream& err);
 
-// The command line: quarn-sim [--root DIR] [--screen WxH] [--check-panel]
-// [--no-fonts] SCRIPT
+// The command line: quarn-sim [--root DIR] [--screen WxH]
+// [--panel changed|strict] [--check-panel] [--no-fonts] SCRIPT
 int sim_main(int argc, char** argv, const app_adapter& app);
 
 // Splits a command line held in one string (QUARN_SIM_ARGS) into words as a

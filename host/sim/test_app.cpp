@@ -116,6 +116,9 @@ void key(int code) {
         case KEY_CODE_NEXT:
             ClearTimer(tick);
             break;
+        case KEY_CODE_PREV:  // the grey band again, unchanged, in black and white
+            PartialUpdateBW(0, 0, ScreenWidth(), 40);
+            break;
         default:
             break;
     }

@@ -1,5 +1,7 @@
 #include "app/event_handler.h"
 
+#include <string.h>
+
 #include "app/actions.h"
 #include "app/key_test.h"
 #include "app/keys.h"
@@ -87,4 +89,19 @@ int event_handler(int type, int par1, int par2) {
         default:
             return 0;
     }
+}
+
+void reset_to_load_state() {
+    key_test = 0;
+    clock_armed = 0;
+    set_language(LANG_ENGLISH);
+    memset(key_map, 0, sizeof key_map);
+    set_key_map(nullptr, 0);
+    key_state_reset();
+    memset(&g_game, 0, sizeof g_game);
+    // Forgets the font handles as init_layout does: closing them is the
+    // exit event's work, and a killed run never had one.
+    memset(get_layout(), 0, sizeof(screen_layout));
+    // The menu arrays and labels are rebuilt at every opening, so nothing of
+    // them outlives a run.
 }

@@ -6,12 +6,8 @@
 
 extern "C" {
 
-// A font as OpenFont gives it. The system reads only `height`.
-struct inkview_font {
-    int32_t size;    // pixel size asked for
-    int32_t height;  // line height in pixels; 0 or less when unknown
-    void* impl;      // the platform's own data
-};
+// A font as OpenFont gives it: the platform's own record, only ever held.
+struct inkview_font;
 
 // Flags of DrawTextRect: centre horizontally and vertically.
 enum { TEXT_ALIGN_CENTER = 0x02, TEXT_VALIGN_MIDDLE = 0x20 };
@@ -36,3 +32,8 @@ void PartialUpdateBW(int x, int y, int w, int h);
 void FullUpdateHQ(void);
 
 }  // extern "C"
+
+// Line height for an open font. The reader's font record has a layout we do
+// not know, so there no field of it is read and the requested size serves,
+// as for a font that reports none; the stand-in owns its record and reads it.
+int32_t font_line_height(const inkview_font* font, int32_t size);

@@ -108,7 +108,7 @@ int32_t open_font_slot(font_slot* slot, int32_t size, int32_t bold) {
     }
     slot->handle = font;
     if (font == nullptr) return 0;
-    slot->height = font->height > 0 ? font->height : size;
+    slot->height = font_line_height(font, size);
     return 1;
 }
 

@@ -164,8 +164,7 @@ class Shell : public ::testing::Test {
         opt.root = root_;
         ivhost::reset(opt);
         ivhost::set_observer(&rec_);
-        key_test = 0;
-        clock_armed = 0;
+        reset_to_load_state();
         InkViewMain(event_handler);
         rec_.seen.clear();
         ivhost::clear_draw_log();

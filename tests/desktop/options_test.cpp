@@ -38,6 +38,7 @@ TEST(DesktopOptions, DefaultsComeFromTheEnvironment) {
     EXPECT_EQ(o.root, "/home/p/.local/share/quarn");
     EXPECT_TRUE(o.flash);
     EXPECT_FALSE(o.trace);
+    EXPECT_FALSE(o.strict_panel);  // a reader drives only the pixels that changed
 }
 
 TEST(DesktopOptions, LanguageFollowsTheMessageLocale) {
@@ -112,7 +113,7 @@ TEST(DesktopOptions, EveryOptionInBothForms) {
     fake_env env{{{"HOME", "/h"}, {"LANG", "ru_RU.UTF-8"}}};
     desktop_options o;
     ASSERT_EQ(parse({"--screen", "758x1024", "--scale=2", "--lang", "EN", "--root=/tmp/r",
-                     "--no-flash", "--trace"},
+                     "--no-flash", "--trace", "--panel", "strict"},
                     env, &o),
               parse_result::ok);
     EXPECT_EQ(o.width, 758);
@@ -122,7 +123,10 @@ TEST(DesktopOptions, EveryOptionInBothForms) {
     EXPECT_EQ(o.root, "/tmp/r");
     EXPECT_FALSE(o.flash);
     EXPECT_TRUE(o.trace);
+    EXPECT_TRUE(o.strict_panel);
 
+    ASSERT_EQ(parse({"--panel=strict", "--panel=changed"}, env, &o), parse_result::ok);
+    EXPECT_FALSE(o.strict_panel);
     ASSERT_EQ(parse({"--screen=large", "--scale", "fit", "--lang=ru"}, env, &o), parse_result::ok);
     EXPECT_EQ(o.width, 1404);
     EXPECT_EQ(o.scale, 0);
@@ -146,6 +150,8 @@ TEST(DesktopOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--root", ""}, "--root"},
         {{"--root="}, "--root"},
         {{"--no-flash=yes"}, "takes no value"},
+        {{"--panel"}, "--panel needs a value"},
+        {{"--panel", "Strict"}, "--panel"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"game.cfg"}, "unknown option 'game.cfg'"},
     };
@@ -163,8 +169,8 @@ TEST(DesktopOptions, HelpWinsOverWhatFollows) {
     EXPECT_EQ(parse({"--help", "--bogus"}, env, &o), parse_result::help);
     EXPECT_EQ(parse({"-h"}, env, &o), parse_result::help);
     std::string usage = desktop::usage_text();
-    for (const char* word : {"--screen", "--scale", "--lang", "--root", "--no-flash", "758x1024",
-                             "1072x1448", "1404x1872", "F12", "F5"})
+    for (const char* word : {"--screen", "--scale", "--lang", "--root", "--no-flash", "--panel",
+                             "758x1024", "1072x1448", "1404x1872", "F12", "F5"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

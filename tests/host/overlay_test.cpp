@@ -1,4 +1,6 @@
 // Message boxes, the dialog and the menu that the stand-in draws itself.
+#include <algorithm>
+
 #include "stand_in_support.h"
 
 using namespace stand_in_test;
@@ -107,6 +109,53 @@ TEST_F(Overlays, TheOverlayStaysOnTopOfWhatTheAppPushesAndLeavesItShownWhenClose
     EXPECT_LT(greys, box_pixels / 10);
     EXPECT_TRUE(ivhost::message_dismiss());
     EXPECT_EQ(panel_copy(), std::vector<uint8_t>(600 * 800, 64));
+}
+
+// What a fast update leaves beneath the box is what it leaves elsewhere:
+// the changed left half black, the unchanged right half as the model has it.
+TEST_F(Overlays, AFastUpdateBeneathTheBoxFollowsThePanelModel) {
+    for (ivhost::panel_model model : {ivhost::panel_model::changed, ivhost::panel_model::strict}) {
+        SCOPED_TRACE(ivhost::panel_model_name(model));
+        opt.panel = model;
+        ivhost::reset(opt);
+        start_app();
+        FillArea(0, 0, 600, 800, 0xB0B0B0);
+        FullUpdateHQ();
+        const auto before = panel_copy();
+        Message(1, "Minesweeper", "Classic minesweeper for PocketBook.", 15000);
+        const auto with_box = panel_copy();
+        FillArea(0, 0, 300, 800, 0x404040);
+        PartialUpdateBW(0, 0, 600, 800);
+        const uint8_t right = model == ivhost::panel_model::strict ? 255 : 176;
+        std::vector<uint8_t> beneath(600 * 800, right);
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 300; ++x) beneath[size_t(y) * 600 + x] = 0;
+        // The box is the smallest rectangle around what it changed.
+        int x0 = 600, y0 = 800, x1 = 0, y1 = 0;
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 600; ++x)
+                if (with_box[size_t(y) * 600 + x] != before[size_t(y) * 600 + x]) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x + 1);
+                    y1 = std::max(y1, y + 1);
+                }
+        ASSERT_LT(x0, 300);  // over both halves
+        ASSERT_GT(x1, 300);
+        const auto on_top = panel_copy();
+        int box_pixels = 0, wrong = 0;
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 600; ++x) {
+                const size_t i = size_t(y) * 600 + x;
+                const bool in_box = x >= x0 && x < x1 && y >= y0 && y < y1;
+                box_pixels += in_box;
+                wrong += on_top[i] != (in_box ? with_box[i] : beneath[i]);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(box_pixels, 10000);
+        EXPECT_TRUE(ivhost::message_dismiss());
+        EXPECT_EQ(panel_copy(), beneath);
+    }
 }
 
 TEST_F(Overlays, DialogChoosesWithLeftRightAndPressesWithOk) {

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 #include "stand_in_support.h"
@@ -132,7 +133,17 @@ TEST_F(StandIn, ColoursMapToGreyAndBlackAndWhiteHasOneThreshold) {
     EXPECT_EQ(img(0, 0), 176);
 }
 
-TEST_F(StandIn, ThePanelChangesOnlyThroughUpdates) {
+class PanelModel : public StandIn, public ::testing::WithParamInterface<ivhost::panel_model> {
+  protected:
+    void SetUp() override {
+        StandIn::SetUp();
+        opt.panel = GetParam();
+        ivhost::reset(opt);
+    }
+    bool strict() const { return GetParam() == ivhost::panel_model::strict; }
+};
+
+TEST_P(PanelModel, ThePanelChangesOnlyThroughUpdates) {
     FillArea(0, 0, 100, 100, 0x404040);
     FillArea(200, 200, 10, 10, 0xB0B0B0);
     EXPECT_EQ(pan(50, 50), 255);
@@ -146,10 +157,12 @@ TEST_F(StandIn, ThePanelChangesOnlyThroughUpdates) {
     EXPECT_EQ(pan(60, 60), 255);  // outside the rectangle
 
     PartialUpdateBW(40, 40, 200, 200);  // thresholded on the panel, grey when pushed
-    EXPECT_EQ(pan(45, 45), 0);
+    EXPECT_EQ(pan(55, 55), 0);
     EXPECT_EQ(pan(205, 205), 255);
     EXPECT_EQ(ivhost::pushed()[205 * 600 + 205], 176);
-    EXPECT_EQ(pan(10, 10), 64);  // earlier grey update untouched
+    // Pushed in grey before and unchanged since: only the strict panel drives it again.
+    EXPECT_EQ(pan(45, 45), strict() ? 0 : 64);
+    EXPECT_EQ(pan(10, 10), 64);  // outside the rectangle
     ASSERT_TRUE(ivhost::first_unpushed(x, y));
     EXPECT_EQ(x, 50);
     EXPECT_EQ(y, 0);
@@ -158,6 +171,95 @@ TEST_F(StandIn, ThePanelChangesOnlyThroughUpdates) {
     EXPECT_FALSE(ivhost::first_unpushed(x, y));
     EXPECT_EQ(pan(205, 205), 176);
     EXPECT_EQ(pan(99, 99), 64);
+    EXPECT_EQ(pan(45, 45), 64);
+}
+
+// One light grey square shown exactly, then updates over it; after each
+// step the panel at a few pixels, for both models.
+TEST_P(PanelModel, PartialUpdatesDriveWhatTheModelDrives) {
+    struct probe {
+        int x, y;
+        int changed, strict;  // the panel's shade after the step
+    };
+    struct step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<probe> probes;
+    };
+    const step steps[] = {
+        {"a fast update over the unchanged grey",
+         [] { PartialUpdateBW(0, 0, 100, 100); },
+         {{50, 50, 176, 255}, {0, 0, 176, 255}, {99, 99, 176, 255}}},
+        {"a fast update of changed pixels in it",
+         [] {
+             FillArea(10, 10, 10, 10, 0x404040);
+             FillArea(30, 30, 10, 10, 0x808080);
+             PartialUpdateBW(0, 0, 100, 100);
+         },
+         {{15, 15, 0, 0}, {35, 35, 255, 255}, {50, 50, 176, 255}}},
+        {"the same drawn again and pushed: nothing changed",
+         [] {
+             FillArea(0, 0, 100, 100, 0xB0B0B0);
+             FillArea(10, 10, 10, 10, 0x404040);
+             FillArea(30, 30, 10, 10, 0x808080);
+             PartialUpdateBW(0, 0, 100, 100);
+         },
+         {{15, 15, 0, 0}, {50, 50, 176, 255}}},
+        {"a grey update leaves the unchanged ones as the fast one left them",
+         [] {
+             FillArea(10, 10, 5, 5, 0xFFFFFF);
+             PartialUpdate(0, 0, 100, 100);
+         },
+         {{12, 12, 255, 255}, {17, 17, 0, 64}, {35, 35, 255, 128}, {50, 50, 176, 176}}},
+        {"a grey update shows a changed pixel at its grey",
+         [] {
+             FillArea(30, 30, 5, 5, 0x404040);
+             PartialUpdate(30, 30, 10, 10);
+         },
+         {{32, 32, 64, 64}, {37, 37, 255, 128}, {17, 17, 0, 64}}},
+        {"pixels outside the rectangle stay",
+         [] {
+             FillArea(0, 0, 100, 100, 0x000000);
+             PartialUpdateBW(0, 0, 50, 50);
+         },
+         {{10, 10, 0, 0}, {60, 60, 176, 176}, {37, 37, 0, 0}}},
+    };
+    FillArea(0, 0, 100, 100, 0xB0B0B0);
+    FullUpdateHQ();
+    for (const step& s : steps) {
+        s.act();
+        for (const probe& p : s.probes)
+            EXPECT_EQ(pan(p.x, p.y), strict() ? p.strict : p.changed)
+                << s.what << " at (" << p.x << ", " << p.y << ")";
+    }
+    // Pushed is the image wherever an update went, whatever the panel shows.
+    int x = -1, y = -1;
+    ASSERT_TRUE(ivhost::first_unpushed(x, y));
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 0);
+    FullUpdateHQ();
+    EXPECT_EQ(std::vector<uint8_t>(ivhost::panel(), ivhost::panel() + 600 * 800),
+              std::vector<uint8_t>(ivhost::image(), ivhost::image() + 600 * 800));
+    EXPECT_FALSE(ivhost::first_unpushed(x, y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PanelModel,
+                         ::testing::Values(ivhost::panel_model::changed,
+                                           ivhost::panel_model::strict),
+                         [](const auto& info) {
+                             return std::string(ivhost::panel_model_name(info.param));
+                         });
+
+TEST_F(StandIn, PanelModelsByName) {
+    ivhost::panel_model m = ivhost::panel_model::strict;
+    EXPECT_EQ(ivhost::options{}.panel, ivhost::panel_model::changed);
+    ASSERT_TRUE(ivhost::parse_panel_model("changed", &m));
+    EXPECT_EQ(m, ivhost::panel_model::changed);
+    ASSERT_TRUE(ivhost::parse_panel_model("strict", &m));
+    EXPECT_EQ(m, ivhost::panel_model::strict);
+    for (const char* bad : {"", "Strict", "changed ", "full"})
+        EXPECT_FALSE(ivhost::parse_panel_model(bad, &m)) << bad;
+    EXPECT_EQ(m, ivhost::panel_model::strict);
 }
 
 TEST_F(StandIn, UpdateLogHoldsModeAndClippedRectangle) {

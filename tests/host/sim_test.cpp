@@ -1,5 +1,8 @@
 // quarn-sim's script handling, run as a program with its own test app.
 #include <gtest/gtest.h>
+#ifndef QUARN_NO_PNG
+#include <png.h>
+#endif
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -276,6 +279,44 @@ TEST_F(Sim, PngFailsClearlyWithoutPngSupport) {
     EXPECT_FALSE(fs::exists(dir / "shot.png"));
 }
 #else
+// Pixel (x, y) of an 8-bit grey PNG; -1 when it does not read.
+int png_pixel(const fs::path& path, int x, int y) {
+    png_image pi{};
+    pi.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&pi, path.c_str())) return -1;
+    pi.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(pi));
+    if (!png_image_finish_read(&pi, nullptr, px.data(), 0, nullptr)) return -1;
+    return px[size_t(y) * pi.width + x];
+}
+
+// The test app's band is dark grey; its OK blackens the corner and pushes
+// it, Left draws without pushing, Prev pushes the unchanged band again in
+// black and white.
+TEST_F(Sim, PngWritesThePanelAndPngImageTheImageUnderEitherPanelModel) {
+    struct {
+        const char* args;
+        int band;  // the band after Prev, on the panel
+    } cases[] = {{"", 64}, {"--panel changed", 64}, {"--panel=strict", 0}};
+    for (auto& c : cases) {
+        const fs::path panel = dir / "panel.png", image = dir / "image.png";
+        const result r = run("start\ntap ok\ntap 0x18\ntap left\npng " + panel.string() +
+                                 "\npng-image " + image.string() + "\n",
+                             c.args);
+        ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+        EXPECT_EQ(png_pixel(panel, 100, 10), c.band) << c.args;
+        EXPECT_EQ(png_pixel(image, 100, 10), 64) << c.args;
+        EXPECT_EQ(png_pixel(panel, 10, 10), 0) << c.args;      // pushed
+        EXPECT_EQ(png_pixel(panel, 56, 8), c.band) << c.args;  // drawn, never pushed
+        EXPECT_EQ(png_pixel(image, 56, 8), 0) << c.args;
+    }
+    EXPECT_EQ(run("start\npng-image\n").status, 2);
+    EXPECT_EQ(run("start\npng-image /no/such/folder/x.png\n").status, 2);
+    EXPECT_EQ(run("png-image " + (dir / "x.png").string() + "\n").status, 2);  // before start
+    for (const char* bad : {"--panel", "--panel=full", "--panel Strict"})
+        EXPECT_EQ(run("start\n", bad).status, 2) << bad;
+}
+
 TEST_F(Sim, PngWritesThePanel) {
     const fs::path png = dir / "shot.png";
     const result r = run("start\ntap ok\npng " + png.string() + "\n");

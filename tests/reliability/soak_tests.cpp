@@ -265,8 +265,6 @@ TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
     const long n = soak_actions();
     ASSERT_GT(n, warm_up_actions);
     soak_player player(soak_seed(), n);
-    key_test = 0;
-    clock_armed = 0;
 
     ivhost::options opt;
     opt.root = root;
@@ -277,6 +275,7 @@ TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
         opt.language = "ru";
         ivhost::reset(opt);
         ivhost::set_front_end(&player);
+        reset_to_load_state();
         InkViewMain(event_handler);
         ivhost::set_front_end(nullptr);
     }
