@@ -14,16 +14,14 @@
 #include "game_state_line.h"
 #include "inkview/host.h"
 #include "runner.h"
-#include "ui/texts.h"
 
 namespace quarn_sim {
 namespace {
 
 game_sources sources;
-int32_t* key_test_var = nullptr;
-int32_t* clock_armed_var = nullptr;
+// A start after the first runs the app again in this process, as quarn-sim
+// does: the app's own reset puts it back to its load-time state.
 void (*reset_to_load_state_fn)() = nullptr;
-void (*set_language_fn)(int32_t) = nullptr;
 
 void* find(const char* name) {
     return dlsym(RTLD_DEFAULT, name);
@@ -34,14 +32,7 @@ void write_state(std::string& o) {
 }
 
 void on_load() {
-    if (reset_to_load_state_fn) {
-        reset_to_load_state_fn();
-        return;
-    }
-    // An app without the reset: what quarn-sim's own on_load does.
-    *key_test_var = 0;
-    *clock_armed_var = 0;
-    if (set_language_fn) set_language_fn(LANG_ENGLISH);
+    reset_to_load_state_fn();
 }
 
 [[noreturn]] void fail(const std::string& why) {
@@ -65,16 +56,13 @@ void run_as_sim(event_handler_proc handler) {
         return p;
     };
     sources.game = static_cast<const game_state*>(need(drop_in::game_symbol));
-    key_test_var = static_cast<int32_t*>(need(drop_in::key_test_symbol));
-    clock_armed_var = static_cast<int32_t*>(need(drop_in::clock_armed_symbol));
-    sources.key_test = key_test_var;
-    sources.clock_armed = clock_armed_var;
+    sources.key_test = static_cast<const int32_t*>(need(drop_in::key_test_symbol));
+    sources.clock_armed = static_cast<const int32_t*>(need(drop_in::clock_armed_symbol));
     sources.layout = reinterpret_cast<screen_layout* (*)()>(need(drop_in::layout_symbol));
     sources.language = reinterpret_cast<int32_t (*)()>(need(drop_in::language_symbol));
     sources.elapsed =
         reinterpret_cast<int32_t (*)(const game_state*, int32_t)>(need(drop_in::elapsed_symbol));
-    reset_to_load_state_fn = reinterpret_cast<void (*)()>(find(drop_in::reset_symbol));
-    set_language_fn = reinterpret_cast<void (*)(int32_t)>(find(drop_in::set_language_symbol));
+    reset_to_load_state_fn = reinterpret_cast<void (*)()>(need(drop_in::reset_symbol));
 
     std::vector<char*> argv;
     std::string name = "quarn-sim";

@@ -13,6 +13,5 @@ constexpr char language_symbol[] = "_Z12get_languagev";  // get_language()
 constexpr char elapsed_symbol[] =
     "_Z15elapsed_secondsPK10game_statei";  // elapsed_seconds(const game_state*, int32_t)
 constexpr char reset_symbol[] = "_Z19reset_to_load_statev";  // reset_to_load_state()
-constexpr char set_language_symbol[] = "_Z12set_languagei";  // set_language(int32_t)
 
 }  // namespace quarn_sim::drop_in

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/actions.h"
+#include "app/event_handler.h"
 #include "app/key_test.h"
 #include "drop_in.h"
 #include "game/game_state.h"
@@ -24,7 +25,7 @@ TEST(DropIn, NamesItLooksUpAreTheGamesOwn) {
         {d::layout_symbol, reinterpret_cast<const void*>(&get_layout)},
         {d::language_symbol, reinterpret_cast<const void*>(&get_language)},
         {d::elapsed_symbol, reinterpret_cast<const void*>(&elapsed_seconds)},
-        {d::set_language_symbol, reinterpret_cast<const void*>(&set_language)},
+        {d::reset_symbol, reinterpret_cast<const void*>(&reset_to_load_state)},
     };
     for (auto& c : cases) EXPECT_EQ(dlsym(RTLD_DEFAULT, c.name), c.address) << c.name;
 }
