@@ -7,12 +7,10 @@ the same status and leave the same settings file.
 """
 
 import os
-import shutil
 import subprocess
-import tempfile
 import unittest
 
-from quarn_e2e import CHECK_PANEL, SETTINGS_REL, SLOW, Script, sim_args, write_settings
+from quarn_e2e import CHECK_PANEL, SETTINGS_REL, SLOW, Script, SimCase, sim_args, write_settings
 from test_random import STEPS, Generator
 
 REFERENCE = os.environ.get("QUARN_REFERENCE_SIM", "")
@@ -84,17 +82,9 @@ def play(argv, script, root):
 
 
 @unittest.skipUnless(REFERENCE, "QUARN_REFERENCE_SIM names no quarn-sim to compare with")
-class SameAsReference(unittest.TestCase):
-    maxDiff = None
-
-    def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="quarn-same-")
-
-    def tearDown(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
-
+class SameAsReference(SimCase):
     def compare(self, name, script, settings=None):
-        roots = [os.path.join(self.dir, name, side) for side in ("ref", "got")]
+        roots = [os.path.join(self.root, name, side) for side in ("ref", "got")]
         for root in roots:
             os.makedirs(root)
             if settings is not None:
