@@ -236,6 +236,11 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 grep -q '"event":"menu"' "$run/out.log" || die "Menu did not open the menu"
+# --trace prints quarn-sim's own lines, each with the time it happened.
+printf '%s\n' 'language en' start 'tap menu' | "$sim" --root "$tmp/sim/menu-root" - |
+    grep '"event":"menu"' >"$tmp/sim/menu.line" || die "quarn-sim opened no menu"
+grep '"event":"menu"' "$run/out.log" | sed 's/,"at":[0-9]*}$/}/' | cmp -s - "$tmp/sim/menu.line" ||
+    fail "the traced menu line is not quarn-sim's: $(grep '"event":"menu"' "$run/out.log")"
 shot menu
 r=$(changed opened menu)
 [ "$(echo "$r" | cut -d' ' -f2)" -gt 0 ] || fail "the menu is not on the panel"
