@@ -365,6 +365,14 @@ namespace {
 std::vector<std::string> list_families();
 }
 
+bool can_draw_text() {
+#ifdef QUARN_HOST_FONTS
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::vector<std::string> installed_families() {
     // fontconfig's list is slow to build and does not change while we run;
     // the app asks for it whenever no named font opens.

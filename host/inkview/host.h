@@ -200,6 +200,9 @@ bool write_image_png(const std::string& path);
 // False when the stand-in was built without libpng: write_png always fails.
 bool can_write_png();
 
+// False when the stand-in was built without FreeType: fonts then open with
+// made-up metrics and draw nothing.
+bool can_draw_text();
 // Fonts: which families fontconfig offers (what EnumFonts lists).
 std::vector<std::string> installed_families();
 // For tests of the fallback chain: names OpenFont must refuse, and a line
