@@ -27,6 +27,7 @@ void session::start(int width, int height, int64_t clock_start, event_handler_pr
     o.width = width;
     o.height = height;
     o.clock_start = clock_start;
+    o.panel = panel;
     // No root: nothing is read or written, so every run starts alike.
     ivhost::reset(o);
     ivhost::set_front_end(nullptr);
@@ -67,6 +68,7 @@ void player::after_input() {
         ivhost::message_dismiss();
         stats.overlay_inputs += 1;
     }
+    if (after_action) after_action();
 }
 
 bool player::tap(int code) {
