@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "game/game_state.h"
 #include "player.h"
 #include "render/layout.h"

@@ -5,7 +5,7 @@
 
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "drop_in.h"
 #include "game/game_state.h"
 #include "render/layout.h"
