@@ -20,8 +20,8 @@ namespace {
 constexpr int32_t WIN_TEXT_SIZE = 256;
 constexpr int32_t WIN_MESSAGE_MS = 6000;
 constexpr int32_t LOSS_MESSAGE_MS = 5000;
-// InkView's menu, about 240 pixels wide, opens centred and near the top,
-// below the header of the smallest screens.
+// Centred for a menu about 240 pixels wide, and at about the lower edge of
+// the header, as if dropped from the bar the menu button sits in.
 constexpr int32_t MENU_HALF_WIDTH = 120;
 constexpr int32_t MENU_Y = 60;
 
@@ -141,7 +141,7 @@ void play_clock_tick() {
 }
 
 void stop_play_clock() {
-    // Every cancel shows in the platform's log: none for a clock not running.
+    // A clock that is not armed has no timer to cancel.
     if (!clock_armed) return;
     clock_armed = 0;
     ClearTimer(play_clock_tick);

@@ -40,6 +40,8 @@ void key_test_screen(int32_t code, const char* text) {
     const int32_t third = lay->screen_h / 3;
     int32_t hh = lay->header_font.height;
     if (hh <= 0) hh = FALLBACK_LINE_HEIGHT;
+    // From a third of the way down: two lines in boxes 4 pixels taller than
+    // the line at each edge, 8 pixels apart, then the hint 32 pixels lower.
     const int32_t box_h = hh + 8;
     const int32_t second_y = third + hh + 16;
     const int32_t third_y = third + 2 * hh + 56;

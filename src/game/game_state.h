@@ -93,7 +93,7 @@ struct game_state {
     int32_t phase;
     int32_t difficulty;
     int32_t question;
-    int32_t timer;
+    int32_t timer;  // the play clock shown in the header (the menu's "Timer")
     int32_t cursor_x;
     int32_t cursor_y;
     int32_t prev_x;
