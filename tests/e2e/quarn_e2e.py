@@ -50,8 +50,14 @@ def _difficulty_rows():
 DIFFICULTY_ROWS = _difficulty_rows()
 DIFFICULTY_COUNT = len(DIFFICULTY_ROWS)
 DIFFICULTIES = [(c, r, m) for _, _, c, r, m in DIFFICULTY_ROWS]
-# Records of every difficulty, all zero.
-NO_RECORDS = [0] * DIFFICULTY_COUNT
+
+
+def records(*first):
+    """Per-difficulty values: the first difficulties' as given, 0 for the rest."""
+    return list(first) + [0] * (DIFFICULTY_COUNT - len(first))
+
+
+NO_RECORDS = records()
 
 SETTINGS_KEYS = ["difficulty", "question", "timer", "language"] + [
     f"{stem}{d}" for d in range(DIFFICULTY_COUNT) for stem in ("best", "played", "won")
