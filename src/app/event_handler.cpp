@@ -99,8 +99,8 @@ void reset_to_load_state() {
     set_key_map(nullptr, 0);
     key_state_reset();
     memset(&g_game, 0, sizeof g_game);
-    // Forgets the font handles as init_layout does: closing them is the
-    // exit event's work, and a killed run never had one.
+    // Forgets the font handles as init_layout does: closing them is the exit
+    // event's work, and a run that was killed never got that event.
     memset(get_layout(), 0, sizeof(screen_layout));
     // The menu arrays and labels are rebuilt at every opening, so nothing of
     // them outlives a run.
