@@ -81,9 +81,10 @@ int32_t format_win_text(char* buf, int32_t size, int32_t seconds) {
 }
 #pragma GCC diagnostic pop
 
-void do_action(int32_t action) {
-    if (action < ACT_UP || action > ACT_QUIT) return;
-    const int32_t now = platform_now();
+namespace {
+
+// One event, one reading of the clock: a bar button's action runs with it.
+void act(int32_t action, int32_t now) {
     const int32_t was_over = is_game_over(&g_game);
     int32_t flags = 0;
     switch (action) {
@@ -102,7 +103,7 @@ void do_action(int32_t action) {
         case ACT_OPEN: {
             const int32_t button = selected_button(&g_game);
             if (button >= BAR_MENU && button <= BAR_EXIT) {
-                do_action(bar_action[button]);
+                act(bar_action[button], now);
                 return;
             }
             flags = open_at_cursor(&g_game, now);
@@ -129,6 +130,13 @@ void do_action(int32_t action) {
     request_redraw(flags);
     if (was_over || !is_game_over(&g_game)) return;
     announce_end(now);
+}
+
+}  // namespace
+
+void do_action(int32_t action) {
+    if (action < ACT_UP || action > ACT_QUIT) return;
+    act(action, platform_now());
 }
 
 void play_clock_tick() {
