@@ -24,7 +24,6 @@
 
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
 #include "app/keys.h"
 #include "game/game_state.h"
 #include "player.h"

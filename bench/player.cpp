@@ -4,7 +4,6 @@
 
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
 #include "app/keys.h"
 #include "game/game_state.h"
 #include "ui/main_menu.h"
@@ -28,6 +27,7 @@ void session::start(int width, int height, int64_t clock_start, event_handler_pr
     o.width = width;
     o.height = height;
     o.clock_start = clock_start;
+    o.panel = panel;
     // No root: nothing is read or written, so every run starts alike.
     ivhost::reset(o);
     ivhost::set_front_end(nullptr);
@@ -38,9 +38,7 @@ void session::start(int width, int height, int64_t clock_start, event_handler_pr
 }
 
 void session::on_load() {
-    key_test = 0;
-    clock_armed = 0;
-    set_language(LANG_ENGLISH);
+    reset_to_load_state();
 }
 
 void session::stop() {
@@ -70,6 +68,7 @@ void player::after_input() {
         ivhost::message_dismiss();
         stats.overlay_inputs += 1;
     }
+    if (after_action) after_action();
 }
 
 bool player::tap(int code) {

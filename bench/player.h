@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "inkview/host.h"
 
@@ -28,6 +29,8 @@ class session : public ivhost::observer {
     virtual void on_load();
 
     traffic seen;
+    // How the stand-in's panel takes partial updates in the next start.
+    ivhost::panel_model panel = ivhost::panel_model::changed;
 };
 
 struct play_stats {
@@ -53,6 +56,9 @@ class player {
     void play_game(int64_t action_budget);
 
     play_stats stats;
+    // Called after every action, once its think time has passed and the
+    // messages it brought are closed: what the player then looks at.
+    std::function<void()> after_action;
 
   private:
     // False when an overlay is up and the key would not reach the app.

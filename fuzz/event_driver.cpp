@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +12,10 @@
 #include "../tests/reliability/app_check.h"
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
+#include "ui/main_menu.h"
 #include "ui/texts.h"
 
 namespace quarn_fuzz {
@@ -27,9 +29,18 @@ constexpr int known_codes[] = {KEY_CODE_BACKSPACE, KEY_CODE_OK,    KEY_CODE_UP, 
                                KEY_CODE_BACK,      KEY_CODE_PREV2, KEY_CODE_NEXT2};
 constexpr int known_count = sizeof known_codes / sizeof known_codes[0];
 
-constexpr int menu_ids[] = {101, 110, 111, 112, 113, 130, 131, 132,
-                            133, 134, 135, 136, 137, 138, 0,   139};
-constexpr int menu_id_count = sizeof menu_ids / sizeof menu_ids[0];
+// Every item of the menu, then ids that no item has.
+constexpr int menu_id_count = 1 + DIFFICULTY_COUNT + (MENU_QUIT - MENU_QUESTION + 1) + 2;
+constexpr std::array<int, menu_id_count> menu_ids = [] {
+    std::array<int, menu_id_count> ids{};
+    int n = 0;
+    ids[n++] = MENU_NEW_GAME;
+    for (int d = 0; d < DIFFICULTY_COUNT; ++d) ids[n++] = MENU_DIFFICULTY + d;
+    for (int id = MENU_QUESTION; id <= MENU_QUIT; ++id) ids[n++] = id;
+    ids[n++] = 0;
+    ids[n++] = MENU_QUIT + 1;
+    return ids;
+}();
 
 struct screen_size {
     int w, h;
@@ -224,10 +235,8 @@ std::string play_events(const uint8_t* data, size_t size) {
     std::error_code ec;
     std::filesystem::remove_all(opt.root + "/system", ec);
 
-    // What a fresh process would have; the app only resets these itself on
-    // the paths that set them.
-    key_test = 0;
-    clock_armed = 0;
+    // What a fresh process would have.
+    reset_to_load_state();
 
     // When the player quits and input is left, the reader starts the game
     // again on the same data: what the last session saved must come back.
@@ -240,8 +249,7 @@ std::string play_events(const uint8_t* data, size_t size) {
         if (!player.fault.empty() || !player.in.more()) break;
         player.saved = kept_values::of_memory();
         player.restarted = true;
-        key_test = 0;
-        clock_armed = 0;
+        reset_to_load_state();
     }
     // Nothing of this input stays allocated: libFuzzer runs an input once
     // more with a leak check when it allocated more than it freed, and

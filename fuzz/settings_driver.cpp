@@ -10,7 +10,7 @@
 #include "../tests/reliability/app_check.h"
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
 #include "ui/settings.h"
@@ -96,8 +96,7 @@ struct start_and_exit : ivhost::front_end {
 std::string run_once(stored_values* loaded) {
     ivhost::options opt;
     opt.root = quarn_check::data_root();
-    key_test = 0;
-    clock_armed = 0;
+    reset_to_load_state();
     ivhost::reset(opt);
     start_and_exit fe;
     ivhost::set_front_end(&fe);

@@ -35,7 +35,8 @@ size=$(stat -c %s "$file")
 echo "size:         $size bytes ($(awk -v s="$size" 'BEGIN { printf "%.1f", s / 1024 }') KiB)"
 grep -q ' \.symtab ' <<<"$sections" && stripped=no || stripped=yes
 echo "stripped:     $stripped"
-echo "architecture: $class $machine, ${flags#*, }"
+cpu=$("$readelf" -A "$file" 2>/dev/null | sed -n 's/^ *Tag_CPU_arch: *//p')
+echo "architecture: $class $machine${cpu:+ $cpu}, ${flags#*, }"
 if [ "$class" != ELF32 ] || [ "$machine" != ARM ] ||
     ! grep -q 'Version5 EABI' <<<"$flags" || ! grep -q 'soft-float' <<<"$flags"; then
     fail "not a 32-bit ARM soft-float EABI binary"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Writes the README's pictures: every scene script under docs/screenshots,
 # at 600x800 and 1072x1448, in English and Russian, as
-# docs/screenshots/SCENE-WxH-LANG.png. Each run starts from empty settings.
+# docs/screenshots/SCENE-WxH-LANG.png (the panel; with @IMAGE@ in the scene
+# also SCENE-WxH-LANG-image.png, the app's image). A scene's "# sizes: ..."
+# and "# languages: ..." lines narrow its runs. Each run starts from empty
+# settings.
 #   tools/screenshots.sh [QUARN_SIM]
 # Without QUARN_SIM it builds quarn-sim in build/screenshots.
 set -euo pipefail
@@ -24,18 +27,22 @@ trap 'rm -rf "$work"' EXIT
 out=docs/screenshots
 for scene in "$out"/*.sim; do
     name=$(basename "$scene" .sim)
-    for size in 600x800 1072x1448; do
-        for lang in en ru; do
+    sizes=$(sed -n 's/^# sizes: *//p' "$scene")
+    langs=$(sed -n 's/^# languages: *//p' "$scene")
+    for size in ${sizes:-600x800 1072x1448}; do
+        for lang in ${langs:-en ru}; do
             png="$out/$name-$size-$lang.png"
+            image="$out/$name-$size-$lang-image.png"
             root="$work/$name-$size-$lang"
             mkdir -p "$root"
             {
                 echo "screen ${size%x*} ${size#*x}"
                 echo "language $lang"
-                sed "s|@PNG@|$png|" "$scene"
+                sed -e "s|@PNG@|$png|" -e "s|@IMAGE@|$image|" "$scene"
             } >"$root/script.sim"
             "$sim" --check-panel --root "$root" "$root/script.sim" >"$root/log.jsonl"
             echo "$png"
+            if grep -q '@IMAGE@' "$scene"; then echo "$image"; fi
         done
     done
 done

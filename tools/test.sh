@@ -35,7 +35,9 @@ echo "== the reader's quarn.app: build, loadability check, reader tests"
 bash tools/reader-build.sh
 bash tools/check-reader-binary.sh
 ctest --test-dir build/reader -j "$jobs" --output-on-failure
-# The shipped binary played end to end under qemu-arm goes here.
+
+echo "== the shipped quarn.app played end to end under qemu-arm on the ARM stand-in"
+bash tools/reader-e2e.sh
 
 echo "== fuzzing: event streams and the settings file"
 bash tools/fuzz.sh "${QUARN_FUZZ_SECONDS:-60}"

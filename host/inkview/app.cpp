@@ -74,6 +74,7 @@ void reset(const options& opt) {
     s.obs = keep_obs;
     s.fe = keep_fe;
     s.opt = opt;
+    s.configured = true;
     s.w = std::clamp(opt.width, 1, 16384);
     s.h = std::clamp(opt.height, 1, 16384);
     set_screen_size(s.w, s.h);
@@ -81,6 +82,17 @@ void reset(const options& opt) {
 
 const options& current_options() {
     return st().opt;
+}
+
+static unconfigured_main unconfigured_hook = nullptr;
+
+void set_unconfigured_main(unconfigured_main f) {
+    unconfigured_hook = f;
+}
+
+int32_t wall_seconds() {
+    const int64_t t = st().opt.clock_start + st().now / 1000;
+    return int32_t(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
 }
 
 void set_front_end(front_end* fe) {
@@ -203,6 +215,10 @@ extern "C" {
 
 void InkViewMain(event_handler_proc handler) {
     state& s = st();
+    if (!s.configured && unconfigured_hook && handler) {
+        unconfigured_hook(handler);
+        return;
+    }
     if (s.running || !handler) return;
     s.handler = handler;
     s.running = true;
@@ -254,8 +270,7 @@ void SetOrientation(int orientation) {
 }
 
 int32_t platform_now(void) {
-    const int64_t t = st().opt.clock_start + st().now / 1000;
-    return int32_t(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
+    return wall_seconds();
 }
 
 }  // extern "C"

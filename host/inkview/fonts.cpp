@@ -383,6 +383,7 @@ void draw_text_line(surface& s, const rect& clip, inkview_font* f, int x, int ba
 
 inkview_font* ui_font(int size, bool bold) {
 #ifdef QUARN_HOST_FONTS
+    if (st().opt.no_fonts) return nullptr;
     auto key = std::make_pair(size, bold);
     auto& own = own_fonts();
     auto it = own.find(key);
@@ -415,6 +416,14 @@ using namespace detail;
 
 namespace {
 std::vector<std::string> list_families();
+}
+
+bool can_draw_text() {
+#ifdef QUARN_HOST_FONTS
+    return true;
+#else
+    return false;
+#endif
 }
 
 std::vector<std::string> installed_families() {
@@ -480,7 +489,7 @@ extern "C" {
 
 inkview_font* OpenFont(const char* name, int size, int antialias) {
     draw_logged("OpenFont", {size, antialias}, name);
-    if (!name || size < 1 || size > 2048) return nullptr;
+    if (!name || size < 1 || size > 2048 || st().opt.no_fonts) return nullptr;
     const auto& refused = st().refused_fonts;
     if (std::find(refused.begin(), refused.end(), name) != refused.end()) return nullptr;
 #ifdef QUARN_HOST_FONTS
@@ -513,7 +522,7 @@ void CloseFont(inkview_font* font) {
 }
 
 const char** EnumFonts(void) {
-    families_cache = installed_families();
+    families_cache = st().opt.no_fonts ? std::vector<std::string>() : installed_families();
     families_ptrs.clear();
     for (auto& f : families_cache) families_ptrs.push_back(f.c_str());
     if (families_ptrs.empty()) return nullptr;

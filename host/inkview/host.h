@@ -54,6 +54,9 @@ struct options {
     // Wall time (s) at host clock 0 ms; platform_now() = this + elapsed s.
     int64_t clock_start = 1000000000;
     panel_model panel = panel_model::changed;
+    // No font opens (OpenFont gives null, EnumFonts lists none), as on the
+    // ARM stand-in, which has neither font files nor a renderer.
+    bool no_fonts = false;
 };
 
 // Resets every piece of stand-in state (screen, panel, timers, overlays,
@@ -61,6 +64,12 @@ struct options {
 // options. The observer and the front end stay set.
 void reset(const options& opt);
 const options& current_options();
+
+// When a program calls InkViewMain without having reset the stand-in first
+// (a reader's app that knows nothing of it), InkViewMain calls this instead,
+// if set. The drop-in libinkview.so sets it to run quarn-sim.
+using unconfigured_main = void (*)(event_handler_proc handler);
+void set_unconfigured_main(unconfigured_main f);
 
 // ---- front end and main loop ---------------------------------------------
 
@@ -95,6 +104,8 @@ int send_event(int type, int par1 = 0, int par2 = 0);
 // ---- time ------------------------------------------------------------------
 
 int64_t now_ms();
+// The wall time the app sees, in seconds: what platform_now() gives.
+int32_t wall_seconds();
 // Moves the host clock forward, running every timer that falls due on the
 // way in due order (ties: order of arming) with the clock at its due time,
 // and closing message boxes whose time-out passed.
@@ -186,7 +197,12 @@ void set_observer(observer* obs);
 bool write_png(const std::string& path);
 // The same of the app's image: what was drawn, pushed or not.
 bool write_image_png(const std::string& path);
+// False when the stand-in was built without libpng: write_png always fails.
+bool can_write_png();
 
+// False when the stand-in was built without FreeType: fonts then open with
+// made-up metrics and draw nothing.
+bool can_draw_text();
 // Fonts: which families fontconfig offers (what EnumFonts lists).
 std::vector<std::string> installed_families();
 // For tests of the fallback chain: names OpenFont must refuse, and a line

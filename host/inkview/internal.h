@@ -70,6 +70,8 @@ struct timer_entry {
 
 struct state {
     options opt;
+    // reset() has run: a front end set the stand-in up.
+    bool configured = false;
     int w = 600, h = 800;
     int orientation = 0;
     std::vector<uint8_t> image, pushed, base, panel;

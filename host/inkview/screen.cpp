@@ -362,6 +362,14 @@ void set_observer(observer* obs) {
     st().obs = obs;
 }
 
+bool can_write_png() {
+#ifdef QUARN_HOST_PNG
+    return true;
+#else
+    return false;
+#endif
+}
+
 static bool write_grey_png(const std::string& path, const std::vector<uint8_t>& px) {
 #ifdef QUARN_HOST_PNG
     state& s = st();

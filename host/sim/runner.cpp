@@ -62,6 +62,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
         opts_.width = opt.width;
         opts_.height = opt.height;
         opts_.root = opt.root;
+        opts_.no_fonts = opt.no_fonts;
         opts_.panel = opt.panel;
         check_panel_ = opt.check_panel;
     }
@@ -300,6 +301,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
         const std::string& c = w.a[0];
         const std::string file = rest_of(w.line, c);
         if (file.empty()) fail(c + ": missing file");
+        if (!ivhost::can_write_png()) fail(c + ": this stand-in was built without PNG support");
         const bool written = c == "png" ? ivhost::write_png(file) : ivhost::write_image_png(file);
         if (!written) fail(c + ": cannot write '" + file + "'");
     }
@@ -361,7 +363,7 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "quarn-sim: " << why << "\n"
               << "usage: quarn-sim [--root DIR] [--screen WxH] [--panel changed|strict]\n"
-                 "                 [--check-panel] SCRIPT\n"
+                 "                 [--check-panel] [--no-fonts] SCRIPT\n"
                  "       SCRIPT '-' reads standard input\n";
     return 2;
 }
@@ -379,6 +381,52 @@ bool parse_size(const std::string& s, int& w, int& h) {
 }
 
 }  // namespace
+
+bool split_command_line(const std::string& line, std::vector<std::string>* words,
+                        std::string* error) {
+    words->clear();
+    std::string w;
+    bool in_word = false;
+    char quote = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote == '\'') {
+            if (c == '\'')
+                quote = 0;
+            else
+                w += c;
+        } else if (c == '\\' && (quote == 0 || (i + 1 < line.size() &&
+                                                (line[i + 1] == '"' || line[i + 1] == '\\')))) {
+            if (i + 1 == line.size()) {
+                *error = "a backslash at the end";
+                return false;
+            }
+            w += line[++i];
+            in_word = true;
+        } else if (quote == '"') {
+            if (c == '"')
+                quote = 0;
+            else
+                w += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            in_word = true;
+        } else if (c == ' ' || c == '\t' || c == '\n') {
+            if (in_word) words->push_back(w);
+            w.clear();
+            in_word = false;
+        } else {
+            w += c;
+            in_word = true;
+        }
+    }
+    if (quote) {
+        *error = std::string("unclosed ") + quote;
+        return false;
+    }
+    if (in_word) words->push_back(w);
+    return true;
+}
 
 int sim_main(int argc, char** argv, const app_adapter& app) {
     run_options opt;
@@ -411,6 +459,8 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
                 return usage("bad --panel '" + value + "' (changed or strict)");
         } else if (a == "--check-panel") {
             opt.check_panel = true;
+        } else if (a == "--no-fonts") {
+            opt.no_fonts = true;
         } else if (a == "--root" || a == "--screen" || a == "--panel") {
             return usage(a + " needs a value");
         } else if (a.size() > 1 && a[0] == '-') {

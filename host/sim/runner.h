@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "inkview/host.h"
 #include "platform/inkview_app.h"
@@ -27,6 +28,8 @@ struct run_options {
     // After every command, fail when drawing has not reached the panel.
     bool check_panel = false;
     ivhost::panel_model panel = ivhost::panel_model::changed;
+    // No font opens, as on the ARM stand-in.
+    bool no_fonts = false;
 };
 
 // Runs a script; gives the exit status (0 fine, 2 script error, 3 a panel
@@ -34,8 +37,14 @@ struct run_options {
 int run_script(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out,
                std::ostream& err);
 
-// The command line:
-// quarn-sim [--root DIR] [--screen WxH] [--panel changed|strict] [--check-panel] SCRIPT
+// The command line: quarn-sim [--root DIR] [--screen WxH]
+// [--panel changed|strict] [--check-panel] [--no-fonts] SCRIPT
 int sim_main(int argc, char** argv, const app_adapter& app);
+
+// Splits a command line held in one string (QUARN_SIM_ARGS) into words as a
+// shell would, without expanding anything: blanks separate words, '...'
+// keeps everything, "..." and backslash escape. False on an open quote.
+bool split_command_line(const std::string& line, std::vector<std::string>* words,
+                        std::string* error);
 
 }  // namespace quarn_sim

@@ -21,6 +21,7 @@ const char* const settings_path = "/mnt/ext1/system/config/test_app.cfg";
 
 int presses = 0, saved_presses = -1, last_menu = 0, last_dialog = 0, ticks = 0;
 int last_event = 0, starts = 0;
+int font_opened = -1;  // the last paint: 1 a font opened, 0 none
 std::string language;
 bool has_language = false;
 
@@ -39,7 +40,9 @@ menu_item items[] = {
 void paint() {
     ClearScreen();
     FillArea(0, 0, ScreenWidth(), 40, 0x404040);
-    if (inkview_font* f = OpenFont("LiberationSans", 24, 1)) {
+    inkview_font* f = OpenFont("LiberationSans", 24, 1);
+    font_opened = f ? 1 : 0;
+    if (f) {
         SetFont(f, 0x000000);
         DrawTextRect(0, 60, ScreenWidth(), 40, "Test app – Привет", 0x22);
         CloseFont(f);
@@ -155,6 +158,7 @@ void write_state(std::string& o) {
     o += ",\"last_menu\":" + std::to_string(last_menu);
     o += ",\"last_dialog\":" + std::to_string(last_dialog);
     o += ",\"ticks\":" + std::to_string(ticks);
+    o += ",\"font\":" + std::to_string(font_opened);
     o += ",\"now\":" + std::to_string(platform_now());
     o += ",\"width\":" + std::to_string(ScreenWidth());
     o += ",\"height\":" + std::to_string(ScreenHeight());

@@ -2,12 +2,15 @@
 
 #include <stdio.h>
 
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
+#include "app/keys.h"
 #include "game/game_state.h"
 #include "platform/inkview_app.h"
+#include "render/layout.h"
 #include "render/redraw.h"
 #include "ui/dialogs.h"
 #include "ui/main_menu.h"
+#include "ui/settings.h"
 #include "ui/texts.h"
 
 int32_t clock_armed = 0;
@@ -17,6 +20,14 @@ namespace {
 constexpr int32_t WIN_TEXT_SIZE = 256;
 constexpr int32_t WIN_MESSAGE_MS = 6000;
 constexpr int32_t LOSS_MESSAGE_MS = 5000;
+// Centred for a menu about 240 pixels wide, and at about the lower edge of
+// the header, as if dropped from the bar the menu button sits in.
+constexpr int32_t MENU_HALF_WIDTH = 120;
+constexpr int32_t MENU_Y = 60;
+
+// What OK does on each header button: the same as Menu, a long Menu and Back.
+constexpr int32_t bar_action[] = {ACT_MENU, ACT_NEW_GAME, ACT_QUIT};
+static_assert(BAR_MENU == 0 && BAR_NEW_GAME == 1 && BAR_EXIT == 2, "bar_action's order");
 
 void arm_play_clock() {
     clock_armed = 1;
@@ -32,8 +43,14 @@ void quit_rule() {
     }
 }
 
+// Every new board starts here: the old board's clock stops first.
+void start_board(int32_t difficulty, int32_t now) {
+    stop_play_clock();
+    request_redraw(set_difficulty(&g_game, difficulty, now));
+}
+
 void announce_end(int32_t now) {
-    if (clock_armed) stop_play_clock();
+    stop_play_clock();
     const int32_t seconds = elapsed_seconds(&g_game, now);
     if (g_game.phase != PHASE_WON) {
         Message(ICON_ERROR, get_text(TEXT_TITLE), get_text(TEXT_LOSS), LOSS_MESSAGE_MS);
@@ -64,9 +81,10 @@ int32_t format_win_text(char* buf, int32_t size, int32_t seconds) {
 }
 #pragma GCC diagnostic pop
 
-void do_action(int32_t action) {
-    if (action < ACT_UP || action > ACT_QUIT) return;
-    const int32_t now = platform_now();
+namespace {
+
+// One event, one reading of the clock: a bar button's action runs with it.
+void act(int32_t action, int32_t now) {
     const int32_t was_over = is_game_over(&g_game);
     int32_t flags = 0;
     switch (action) {
@@ -84,17 +102,8 @@ void do_action(int32_t action) {
             break;
         case ACT_OPEN: {
             const int32_t button = selected_button(&g_game);
-            if (button == BAR_NEW_GAME) {
-                if (clock_armed) stop_play_clock();
-                request_redraw(new_game(&g_game, now));
-                return;
-            }
-            if (button == BAR_EXIT) {
-                quit_rule();
-                return;
-            }
-            if (button == BAR_MENU) {
-                open_main_menu();
+            if (button >= BAR_MENU && button <= BAR_EXIT) {
+                act(bar_action[button], now);
                 return;
             }
             flags = open_at_cursor(&g_game, now);
@@ -108,9 +117,9 @@ void do_action(int32_t action) {
             open_main_menu();
             return;
         case ACT_NEW_GAME:
-            if (clock_armed) stop_play_clock();
-            flags = new_game(&g_game, now);
-            break;
+            // A fresh board has not ended: no message can follow.
+            start_board(g_game.difficulty, now);
+            return;
         case ACT_QUIT:
             quit_rule();
             return;
@@ -123,6 +132,13 @@ void do_action(int32_t action) {
     announce_end(now);
 }
 
+}  // namespace
+
+void do_action(int32_t action) {
+    if (action < ACT_UP || action > ACT_QUIT) return;
+    act(action, platform_now());
+}
+
 void play_clock_tick() {
     clock_armed = 0;
     if (g_game.phase != PHASE_PLAYING) return;
@@ -133,6 +149,63 @@ void play_clock_tick() {
 }
 
 void stop_play_clock() {
+    // A clock that is not armed has no timer to cancel.
+    if (!clock_armed) return;
     clock_armed = 0;
     ClearTimer(play_clock_tick);
+}
+
+void open_main_menu() {
+    build_main_menu();
+    // A hold cut short by the menu must not fire behind it.
+    key_state_reset();
+    ClearTimer(long_press_timer);
+    OpenMenu(main_menu, MENU_NEW_GAME, get_layout()->screen_w / 2 - MENU_HALF_WIDTH, MENU_Y,
+             menu_handler);
+}
+
+void menu_handler(int id) {
+    const int32_t now = platform_now();
+    if (id >= MENU_DIFFICULTY && id < MENU_DIFFICULTY + DIFFICULTY_COUNT) {
+        // A new board even when the difficulty is the same.
+        start_board(id - MENU_DIFFICULTY, now);
+        return;
+    }
+    switch (id) {
+        case MENU_NEW_GAME:
+            start_board(g_game.difficulty, now);
+            return;
+        case MENU_QUESTION:
+            // Marks already on the board stay; the label shows it next time.
+            toggle_question_marks(&g_game);
+            return;
+        case MENU_CLOCK:
+            g_game.timer = g_game.timer == 0 ? 1 : 0;
+            redraw_header(&g_game, now);
+            return;
+        case MENU_LANGUAGE:
+            set_language(1 - get_language());
+            save_settings();
+            request_redraw(REDRAW_ALL);
+            return;
+        case MENU_ROTATE:
+            SetOrientation(GetOrientation() == 0 ? 3 : 0);
+            request_redraw(REDRAW_ALL);
+            return;
+        case MENU_STATISTICS:
+            show_statistics();
+            return;
+        case MENU_KEY_TEST:
+            key_test_enter();
+            return;
+        case MENU_ABOUT:
+            show_about();
+            return;
+        case MENU_QUIT:
+            // Also during a game: the menu's quit does not ask.
+            CloseApp();
+            return;
+        default:
+            return;
+    }
 }

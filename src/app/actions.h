@@ -1,5 +1,7 @@
-// Actions: the player's intent turned into game operations, the play clock
-// that keeps the header's time current, and the end-of-game messages.
+// The one command path: the player's actions (keys and the header's
+// buttons) and the main menu's commands turned into game operations, the
+// play clock that keeps the header's time current, and the end-of-game
+// messages.
 #pragma once
 
 #include <stdint.h>
@@ -15,6 +17,8 @@ constexpr int32_t ACT_MENU = 7;
 constexpr int32_t ACT_NEW_GAME = 8;
 constexpr int32_t ACT_QUIT = 9;
 
+// The header counts whole seconds, but each repaint is an e-ink update and a
+// step towards the next full refresh, so the clock catches up every 5 s.
 constexpr int32_t PLAY_CLOCK_MS = 5000;
 
 // 1 exactly while the "quarn_tick" timer is armed.
@@ -24,8 +28,13 @@ extern int32_t clock_armed;
 void do_action(int32_t action);
 // The "quarn_tick" timer procedure.
 void play_clock_tick();
-// Callers call it only while clock_armed is 1.
+// Does nothing while the clock is not armed.
 void stop_play_clock();
+
+// Builds the main menu in the current language and opens it.
+void open_main_menu();
+// InkView's menu procedure: runs the command of the chosen item.
+void menu_handler(int id);
 
 // Formats the win text for a play time into buf (cut to size); gives the
 // length snprintf reports.

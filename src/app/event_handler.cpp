@@ -1,7 +1,9 @@
 #include "app/event_handler.h"
 
+#include <string.h>
+
 #include "app/actions.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "app/keys.h"
 #include "game/game_state.h"
 #include "platform/inkview_app.h"
@@ -30,7 +32,7 @@ void start_up() {
 
 void shut_down() {
     // Both timers go before the file is written, so nothing fires after.
-    if (clock_armed) stop_play_clock();
+    stop_play_clock();
     ClearTimer(long_press_timer);
     save_settings();
     close_fonts();
@@ -87,4 +89,19 @@ int event_handler(int type, int par1, int par2) {
         default:
             return 0;
     }
+}
+
+void reset_to_load_state() {
+    key_test = 0;
+    clock_armed = 0;
+    set_language(LANG_ENGLISH);
+    memset(key_map, 0, sizeof key_map);
+    set_key_map(nullptr, 0);
+    key_state_reset();
+    memset(&g_game, 0, sizeof g_game);
+    // Forgets the font handles as init_layout does: closing them is the exit
+    // event's work, and a run that was killed never got that event.
+    memset(get_layout(), 0, sizeof(screen_layout));
+    // The menu arrays and labels are rebuilt at every opening, so nothing of
+    // them outlives a run.
 }

@@ -5,7 +5,8 @@
 
 key_map_entry key_map[KEY_MAP_CAPACITY];
 
-const int32_t key_action[7] = {ACT_UP, ACT_DOWN, ACT_LEFT, ACT_RIGHT, ACT_OPEN, ACT_MENU, ACT_QUIT};
+const int32_t key_action[LKEY_BACK] = {ACT_UP,   ACT_DOWN, ACT_LEFT, ACT_RIGHT,
+                                       ACT_OPEN, ACT_MENU, ACT_QUIT};
 
 key_press_state key_state;
 
@@ -16,11 +17,15 @@ int32_t registered_count = 0;
 
 // The reader's keys, first the ones every model has, then the page and
 // volume keys that double as arrows, then the extra Back keys.
-const key_map_entry default_map[KEY_MAP_ENTRIES] = {
-    {0x11, LKEY_UP},   {0x12, LKEY_DOWN}, {0x13, LKEY_LEFT}, {0x14, LKEY_RIGHT}, {0x0A, LKEY_OK},
-    {0x17, LKEY_MENU}, {0x1B, LKEY_BACK}, {0x18, LKEY_LEFT}, {0x19, LKEY_RIGHT}, {0x1C, LKEY_UP},
-    {0x1D, LKEY_DOWN}, {0x15, LKEY_UP},   {0x16, LKEY_DOWN}, {0x1A, LKEY_BACK},  {0x08, LKEY_BACK},
+const key_map_entry default_map[] = {
+    {KEY_CODE_UP, LKEY_UP},       {KEY_CODE_DOWN, LKEY_DOWN},  {KEY_CODE_LEFT, LKEY_LEFT},
+    {KEY_CODE_RIGHT, LKEY_RIGHT}, {KEY_CODE_OK, LKEY_OK},      {KEY_CODE_MENU, LKEY_MENU},
+    {KEY_CODE_BACK, LKEY_BACK},   {KEY_CODE_PREV, LKEY_LEFT},  {KEY_CODE_NEXT, LKEY_RIGHT},
+    {KEY_CODE_PREV2, LKEY_UP},    {KEY_CODE_NEXT2, LKEY_DOWN}, {KEY_CODE_PLUS, LKEY_UP},
+    {KEY_CODE_MINUS, LKEY_DOWN},  {KEY_CODE_HOME, LKEY_BACK},  {KEY_CODE_BACKSPACE, LKEY_BACK},
 };
+static_assert(sizeof default_map / sizeof default_map[0] == KEY_MAP_ENTRIES,
+              "KEY_MAP_ENTRIES counts the default map");
 
 int32_t is_arrow(int32_t lkey) {
     return lkey >= LKEY_UP && lkey <= LKEY_RIGHT;

@@ -15,7 +15,7 @@ constexpr int32_t LKEY_MENU = 6;
 constexpr int32_t LKEY_BACK = 7;
 
 constexpr int32_t KEY_MAP_CAPACITY = 32;
-// Entries that start-up fills.
+// Entries that start-up fills: the reader's keys.
 constexpr int32_t KEY_MAP_ENTRIES = 15;
 // How long OK or Menu must be held for the long action.
 constexpr int32_t LONG_PRESS_MS = 550;
@@ -28,7 +28,7 @@ struct key_map_entry {
 extern key_map_entry key_map[KEY_MAP_CAPACITY];
 
 // Action of each logical key, indexed by logical key - 1.
-extern const int32_t key_action[7];
+extern const int32_t key_action[LKEY_BACK];
 
 // Press in progress.
 struct key_press_state {
@@ -39,7 +39,7 @@ struct key_press_state {
 
 extern key_press_state key_state;
 
-// Fills key_map with its 15 entries (does not register it).
+// Fills key_map with the reader's keys (does not register it).
 void fill_key_map();
 // Registers a table for map_key; a count below 1 makes every lookup give 0.
 void set_key_map(const key_map_entry* map, int32_t count);

@@ -1,15 +1,7 @@
 // The record, the difficulties, new boards, small queries and the dirty list.
 #include "game/game_state.h"
 
-#include <stddef.h>
 #include <string.h>
-
-const difficulty_row difficulty_table[DIFFICULTY_COUNT] = {
-    {"Новичок", "Beginner", 9, 9, 10},
-    {"Любитель", "Intermediate", 16, 16, 40},
-    {"Профи", "Expert", 30, 16, 99},
-    {"Огромное", "Huge", 24, 32, 160},
-};
 
 game_state g_game;
 
@@ -26,8 +18,8 @@ void reset_game_state(game_state* gs) {
 }
 
 void make_board(game_state* gs, int32_t cols, int32_t rows, int32_t mines, int32_t seed) {
-    // The board part runs from the first field up to `phase`.
-    memset(gs, 0, offsetof(game_state, phase));
+    // Every field of the board part, cols to flood_stack, is set here by
+    // name: nothing of the old board survives, whatever the fields' order.
     gs->cols = clamp_side(cols, MAX_COLS);
     gs->rows = clamp_side(rows, MAX_ROWS);
     const int32_t n = gs->cols * gs->rows;
@@ -36,15 +28,15 @@ void make_board(game_state* gs, int32_t cols, int32_t rows, int32_t mines, int32
     } else {
         gs->mines = mines < n - 1 ? mines : n - 1;
     }
-    gs->rng_state = seed == 0 ? DEFAULT_SEED : static_cast<uint32_t>(seed);
-    gs->safe_left = n - gs->mines;
     gs->mines_placed = 0;
     gs->flags = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        gs->cells[i].dirty = 1;
-        gs->dirty_list[i] = static_cast<int16_t>(i);
-    }
-    gs->dirty_count = n;
+    gs->safe_left = n - gs->mines;
+    gs->rng_state = seed == 0 ? DEFAULT_SEED : static_cast<uint32_t>(seed);
+    memset(gs->cells, 0, sizeof gs->cells);
+    memset(gs->dirty_list, 0, sizeof gs->dirty_list);
+    // The whole new board waits for its first paint.
+    mark_all_dirty(gs);
+    memset(gs->flood_stack, 0, sizeof gs->flood_stack);
 }
 
 int32_t new_game(game_state* gs, int32_t now) {
@@ -78,6 +70,10 @@ int32_t mines_left(const game_state* gs) {
     return gs->mines - gs->flags;
 }
 
+int32_t on_board(const game_state* gs, int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < gs->cols && y < gs->rows ? 1 : 0;
+}
+
 board_cell* cell_at(game_state* gs, int32_t x, int32_t y) {
     return &gs->cells[y * gs->cols + x];
 }
@@ -87,7 +83,7 @@ const board_cell* cell_at(const game_state* gs, int32_t x, int32_t y) {
 }
 
 void mark_dirty(game_state* gs, int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= gs->cols || y >= gs->rows) return;
+    if (on_board(gs, x, y) == 0) return;
     board_cell* c = cell_at(gs, x, y);
     // The count bound only matters for a hand-made record whose dirty
     // marks disagree with the list; it keeps the list inside its array.
@@ -97,9 +93,29 @@ void mark_dirty(game_state* gs, int32_t x, int32_t y) {
     gs->dirty_count += 1;
 }
 
+void mark_all_dirty(game_state* gs) {
+    const int32_t n = gs->cols * gs->rows;
+    for (int32_t i = 0; i < n; ++i) {
+        gs->cells[i].dirty = 1;
+        gs->dirty_list[i] = static_cast<int16_t>(i);
+    }
+    gs->dirty_count = n;
+}
+
 void clear_dirty(game_state* gs) {
     for (int32_t i = 0; i < gs->dirty_count; ++i) {
         gs->cells[gs->dirty_list[i]].dirty = 0;
     }
     gs->dirty_count = 0;
+}
+
+int32_t neighbours_of(const game_state* gs, int32_t x, int32_t y, int32_t out[8]) {
+    int32_t count = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            if ((dx == 0 && dy == 0) || on_board(gs, x + dx, y + dy) == 0) continue;
+            out[count++] = (y + dy) * gs->cols + x + dx;
+        }
+    }
+    return count;
 }

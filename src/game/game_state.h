@@ -42,11 +42,31 @@ constexpr int32_t REDRAW_ALL = 8;
 constexpr int32_t MAX_COLS = 32;
 constexpr int32_t MAX_ROWS = 32;
 constexpr int32_t MAX_CELLS = MAX_COLS * MAX_ROWS;
-constexpr int32_t DIFFICULTY_COUNT = 4;
 // Longest time the clock and the records count.
 constexpr int32_t MAX_SECONDS = 9999;
 // Seed of a board made at time 0.
 constexpr uint32_t DEFAULT_SEED = 0x1234567u;
+
+struct difficulty_row {
+    const char* name_ru;
+    const char* name_en;
+    int32_t cols;
+    int32_t rows;
+    int32_t mines;
+};
+
+// The difficulties, indexed by `difficulty`. A new difficulty is one more row
+// here: the menu, the statistics, the settings keys and the records follow
+// from the count.
+inline constexpr difficulty_row difficulty_table[] = {
+    {"Новичок", "Beginner", 9, 9, 10},
+    {"Любитель", "Intermediate", 16, 16, 40},
+    {"Профи", "Expert", 30, 16, 99},
+    {"Огромное", "Huge", 24, 32, 160},
+};
+
+constexpr int32_t DIFFICULTY_COUNT =
+    static_cast<int32_t>(sizeof difficulty_table / sizeof difficulty_table[0]);
 
 struct board_cell {
     uint8_t mine;
@@ -57,7 +77,7 @@ struct board_cell {
 };
 
 struct game_state {
-    // Board part: cleared by every new board.
+    // Board part: make_board sets every field from here to flood_stack.
     int32_t cols;
     int32_t rows;
     int32_t mines;
@@ -73,7 +93,7 @@ struct game_state {
     int32_t phase;
     int32_t difficulty;
     int32_t question;
-    int32_t timer;
+    int32_t timer;  // the play clock shown in the header (the menu's "Timer")
     int32_t cursor_x;
     int32_t cursor_y;
     int32_t prev_x;
@@ -88,16 +108,6 @@ struct game_state {
     int32_t new_record;
 };
 
-struct difficulty_row {
-    const char* name_ru;
-    const char* name_en;
-    int32_t cols;
-    int32_t rows;
-    int32_t mines;
-};
-
-extern const difficulty_row difficulty_table[DIFFICULTY_COUNT];
-
 // The program's one game record.
 extern game_state g_game;
 
@@ -109,10 +119,17 @@ void make_board(game_state* gs, int32_t cols, int32_t rows, int32_t mines, int32
 int32_t is_game_over(const game_state* gs);
 int32_t selected_button(const game_state* gs);
 int32_t mines_left(const game_state* gs);
+// 1 when (x, y) is a cell of the current board.
+int32_t on_board(const game_state* gs, int32_t x, int32_t y);
 board_cell* cell_at(game_state* gs, int32_t x, int32_t y);
 const board_cell* cell_at(const game_state* gs, int32_t x, int32_t y);
 void mark_dirty(game_state* gs, int32_t x, int32_t y);
+// Lists every cell of the board in index order, as a new board needs.
+void mark_all_dirty(game_state* gs);
 void clear_dirty(game_state* gs);
+// The indices of the up to eight neighbours of (x, y) on the board, row by
+// row from the top left; gives their number.
+int32_t neighbours_of(const game_state* gs, int32_t x, int32_t y, int32_t out[8]);
 
 // ---- mine placement ------------------------------------------------------------
 // One step of the 32-bit xorshift generator (13, 17, 5).

@@ -8,12 +8,14 @@ uint32_t xorshift32(uint32_t s) {
     return s;
 }
 
-static int32_t is_near(int32_t v, int32_t centre, int32_t size) {
-    // An off-board first cell excludes nothing; this also keeps the
-    // difference below from overflowing.
-    if (centre < 0 || centre >= size) return 0;
-    const int32_t d = v - centre;
-    return d >= -1 && d <= 1 ? 1 : 0;
+// Within one step of the first cell, counted only for a first cell on the
+// board: an off-board one excludes nothing, and the differences cannot
+// overflow.
+static int32_t next_to_first(const game_state* gs, int32_t x, int32_t y, int32_t fx, int32_t fy) {
+    if (on_board(gs, fx, fy) == 0) return 0;
+    const int32_t dx = x - fx;
+    const int32_t dy = y - fy;
+    return dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 ? 1 : 0;
 }
 
 void place_mines(game_state* gs, int32_t fx, int32_t fy) {
@@ -30,7 +32,7 @@ void place_mines(game_state* gs, int32_t fx, int32_t fy) {
         for (int32_t x = 0; x < cols; ++x) {
             int32_t excluded;
             if (spare_neighbours != 0) {
-                excluded = is_near(x, fx, cols) != 0 && is_near(y, fy, rows) != 0;
+                excluded = next_to_first(gs, x, y, fx, fy);
             } else {
                 excluded = x == fx && y == fy;
             }
@@ -56,18 +58,13 @@ void place_mines(game_state* gs, int32_t fx, int32_t fy) {
                 c->adjacent = 0;
                 continue;
             }
-            uint8_t around = 0;
-            for (int32_t dy = -1; dy <= 1; ++dy) {
-                for (int32_t dx = -1; dx <= 1; ++dx) {
-                    const int32_t nx = x + dx;
-                    const int32_t ny = y + dy;
-                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= cols || ny >= rows) {
-                        continue;
-                    }
-                    if (cell_at(gs, nx, ny)->mine != 0) ++around;
-                }
+            int32_t around[8];
+            const int32_t k = neighbours_of(gs, x, y, around);
+            uint8_t mines_around = 0;
+            for (int32_t i = 0; i < k; ++i) {
+                if (gs->cells[around[i]].mine != 0) ++mines_around;
             }
-            c->adjacent = around;
+            c->adjacent = mines_around;
         }
     }
     gs->mines_placed = 1;

@@ -37,7 +37,7 @@ int32_t open_at_cursor(game_state* gs, int32_t now) {
     if (gs->bar_focus != 0 || is_game_over(gs) != 0) return 0;
     const int32_t x = gs->cursor_x;
     const int32_t y = gs->cursor_y;
-    if (x < 0 || y < 0 || x >= gs->cols || y >= gs->rows) return 0;
+    if (on_board(gs, x, y) == 0) return 0;
     const board_cell* c = cell_at(gs, x, y);
     int32_t r;
     if (c->state == CELL_OPEN) {
@@ -74,7 +74,7 @@ int32_t open_at_cursor(game_state* gs, int32_t now) {
 }
 
 int32_t toggle_mark(game_state* gs, int32_t x, int32_t y, int32_t question) {
-    if (x < 0 || y < 0 || x >= gs->cols || y >= gs->rows) return 0;
+    if (on_board(gs, x, y) == 0) return 0;
     board_cell* c = cell_at(gs, x, y);
     switch (c->state) {
         case CELL_CLOSED:

@@ -1,10 +1,6 @@
 // Opening cells, the flood fill, chording and the two end-of-game boards.
 #include "game/game_state.h"
 
-static int32_t on_board(const game_state* gs, int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && x < gs->cols && y < gs->rows ? 1 : 0;
-}
-
 void open_cell(game_state* gs, int32_t index) {
     board_cell* c = &gs->cells[index];
     c->state = CELL_OPEN;
@@ -21,19 +17,14 @@ static void flood_fill(game_state* gs, int32_t start) {
     gs->flood_stack[top++] = start;
     while (top > 0) {
         const int32_t c = gs->flood_stack[--top];
-        const int32_t cx = c % cols;
-        const int32_t cy = c / cols;
-        for (int32_t dy = -1; dy <= 1; ++dy) {
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-                const int32_t nx = cx + dx;
-                const int32_t ny = cy + dy;
-                if ((dx == 0 && dy == 0) || on_board(gs, nx, ny) == 0) continue;
-                const int32_t ni = ny * cols + nx;
-                const uint8_t st = gs->cells[ni].state;
-                if (st != CELL_CLOSED && st != CELL_QUESTION) continue;
-                open_cell(gs, ni);
-                if (gs->cells[ni].adjacent == 0 && top < MAX_CELLS) gs->flood_stack[top++] = ni;
-            }
+        int32_t around[8];
+        const int32_t k = neighbours_of(gs, c % cols, c / cols, around);
+        for (int32_t i = 0; i < k; ++i) {
+            const int32_t ni = around[i];
+            const uint8_t st = gs->cells[ni].state;
+            if (st != CELL_CLOSED && st != CELL_QUESTION) continue;
+            open_cell(gs, ni);
+            if (gs->cells[ni].adjacent == 0 && top < MAX_CELLS) gs->flood_stack[top++] = ni;
         }
     }
 }
@@ -58,12 +49,11 @@ int32_t reveal_cell(game_state* gs, int32_t x, int32_t y) {
 }
 
 int32_t count_flagged_neighbours(const game_state* gs, int32_t x, int32_t y) {
+    int32_t around[8];
+    const int32_t k = neighbours_of(gs, x, y, around);
     int32_t flagged = 0;
-    for (int32_t dy = -1; dy <= 1; ++dy) {
-        for (int32_t dx = -1; dx <= 1; ++dx) {
-            if ((dx == 0 && dy == 0) || on_board(gs, x + dx, y + dy) == 0) continue;
-            if (cell_at(gs, x + dx, y + dy)->state == CELL_FLAG) ++flagged;
-        }
+    for (int32_t i = 0; i < k; ++i) {
+        if (gs->cells[around[i]].state == CELL_FLAG) ++flagged;
     }
     return flagged;
 }
@@ -73,20 +63,18 @@ int32_t chord_cell(game_state* gs, int32_t x, int32_t y) {
     const board_cell* c = cell_at(gs, x, y);
     if (c->state != CELL_OPEN || c->adjacent == 0) return REVEAL_NOTHING;
     if (count_flagged_neighbours(gs, x, y) != c->adjacent) return REVEAL_NOTHING;
+    int32_t around[8];
+    const int32_t k = neighbours_of(gs, x, y, around);
     int32_t opened = 0;
-    for (int32_t dy = -1; dy <= 1; ++dy) {
-        for (int32_t dx = -1; dx <= 1; ++dx) {
-            const int32_t nx = x + dx;
-            const int32_t ny = y + dy;
-            if ((dx == 0 && dy == 0) || on_board(gs, nx, ny) == 0) continue;
-            // Looked at only now: an earlier neighbour's flood fill may have
-            // opened this one already.
-            const uint8_t st = cell_at(gs, nx, ny)->state;
-            if (st == CELL_OPEN || st == CELL_FLAG) continue;
-            const int32_t r = reveal_cell(gs, nx, ny);
-            if (r == REVEAL_BOOM || r == REVEAL_CLEARED) return r;
-            if (r == REVEAL_OPENED) opened = 1;
-        }
+    for (int32_t i = 0; i < k; ++i) {
+        const int32_t ni = around[i];
+        // Looked at only now: an earlier neighbour's flood fill may have
+        // opened this one already.
+        const uint8_t st = gs->cells[ni].state;
+        if (st == CELL_OPEN || st == CELL_FLAG) continue;
+        const int32_t r = reveal_cell(gs, ni % gs->cols, ni / gs->cols);
+        if (r == REVEAL_BOOM || r == REVEAL_CLEARED) return r;
+        if (r == REVEAL_OPENED) opened = 1;
     }
     return opened != 0 ? REVEAL_OPENED : REVEAL_NOTHING;
 }
@@ -109,12 +97,7 @@ void show_loss_board(game_state* gs, int32_t x, int32_t y) {
         c->loss = LOSS_EXPLODED;
     }
     // Nearly everything may have changed: repaint the whole board in order.
-    gs->dirty_count = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        gs->cells[i].dirty = 1;
-        gs->dirty_list[i] = static_cast<int16_t>(i);
-    }
-    gs->dirty_count = n;
+    mark_all_dirty(gs);
 }
 
 void flag_all_mines(game_state* gs) {

@@ -83,10 +83,7 @@ void paint_open(const board_cell* cell, inkview_font* font, int32_t px, int32_t 
         const int32_t m = c / 5;
         int32_t k = c / 10;
         if (k < 1) k = 1;
-        for (int32_t i = 0; i < k; ++i) {
-            DrawLine(px + m + i, py + m, px + c - m + i, py + c - m, COLOUR_BLACK);
-            DrawLine(px + c - m + i, py + m, px + m + i, py + c - m, COLOUR_BLACK);
-        }
+        draw_cross(px + m, py + m, px + c - m, py + c - m, k);
     } else if (cell->mine == 1) {
         draw_mine(px, py, c, COLOUR_BLACK);
     } else if (cell->adjacent >= 1 && cell->adjacent <= 8) {

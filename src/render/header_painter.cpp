@@ -19,8 +19,7 @@ void paint_menu_icon(int32_t bx, int32_t by, int32_t bw, int32_t bh) {
 }
 
 void paint_eye_cross(int32_t xe, int32_t ey, int32_t e) {
-    DrawLine(xe - e, ey - e, xe + e, ey + e, COLOUR_BLACK);
-    DrawLine(xe + e, ey - e, xe - e, ey + e, COLOUR_BLACK);
+    draw_cross(xe - e, ey - e, xe + e, ey + e, 1);
 }
 
 void paint_face(int32_t bx, int32_t by, int32_t bw, int32_t bh, int32_t phase) {
@@ -53,10 +52,7 @@ void paint_exit_icon(int32_t bx, int32_t by, int32_t bw, int32_t bh) {
     const int32_t q = bw / 4;
     int32_t n = bh / 12;
     if (n < 2) n = 2;
-    for (int32_t j = 0; j < n; ++j) {
-        DrawLine(bx + q + j, by + q, bx + bw - q + j, by + bh - q, COLOUR_BLACK);
-        DrawLine(bx + bw - q + j, by + q, bx + q + j, by + bh - q, COLOUR_BLACK);
-    }
+    draw_cross(bx + q, by + q, bx + bw - q, by + bh - q, n);
 }
 
 }  // namespace
@@ -91,6 +87,10 @@ void paint_header(const game_state* gs, int32_t now) {
         }
     }
 
+    // Between two buttons: an icon, a square of 2u + 4 centred on the
+    // header's middle, 6 pixels from the left button, then the number in the
+    // rest of the gap up to 6 pixels before the right button, clear of the
+    // 2-pixel rule at the bottom.
     const int32_t left = l->button_x[BAR_MENU] + bw;
     const int32_t gap = l->button_x[BAR_NEW_GAME] - left;
     int32_t v = mines_left(gs);

@@ -51,3 +51,10 @@ void draw_parabola(int32_t cx, int32_t y, int32_t n, int32_t c, int32_t t) {
         FillArea(cx + i, y + c - (c * i * i) / nn, 1, t, COLOUR_BLACK);
     }
 }
+
+void draw_cross(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t t) {
+    for (int32_t i = 0; i < t; ++i) {
+        DrawLine(x0 + i, y0, x1 + i, y1, COLOUR_BLACK);
+        DrawLine(x1 + i, y0, x0 + i, y1, COLOUR_BLACK);
+    }
+}

@@ -1,5 +1,5 @@
-// The shapes every picture of the game screen is made of. All are built from
-// filled axis-parallel rectangles; none clips or keeps state.
+// The shapes every picture of the game screen is made of. All but the cross
+// are built from filled axis-parallel rectangles; none clips or keeps state.
 #pragma once
 
 #include <stdint.h>
@@ -22,3 +22,6 @@ void draw_text_centered(inkview_font* font, int32_t x, int32_t y, int32_t w, int
 void draw_mine(int32_t x, int32_t y, int32_t s, int32_t colour);
 // A black stroke 2n + 1 columns wide, ends on row y, middle on row y + c.
 void draw_parabola(int32_t cx, int32_t y, int32_t n, int32_t c, int32_t t);
+// A black cross of both diagonals from (x0, y0) to (x1, y1), t lines thick,
+// each one pixel right of the last.
+void draw_cross(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t t);

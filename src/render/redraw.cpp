@@ -10,9 +10,6 @@
 
 namespace {
 
-// Beyond this many partial updates the panel's ghosting shows.
-constexpr int32_t MAX_PARTIAL_UPDATES = 27;
-
 int32_t is_cursor_cell(const game_state* gs, int32_t x, int32_t y) {
     return gs->bar_focus == 0 && x == gs->cursor_x && y == gs->cursor_y ? 1 : 0;
 }
@@ -58,13 +55,17 @@ void screen_update(int32_t x, int32_t y, int32_t w, int32_t h, int32_t bw) {
     if (w == 0 || h == 0) return;
     l->partial_update_count += 1;
     if (l->partial_update_count > MAX_PARTIAL_UPDATES) {
-        l->partial_update_count = 0;
-        FullUpdateHQ();
-    } else if (bw != 0) {
+        full_refresh();
+    } else if (bw != PUSH_CELLS) {
         PartialUpdateBW(x, y, w, h);
     } else {
         PartialUpdate(x, y, w, h);
     }
+}
+
+void full_refresh() {
+    get_layout()->partial_update_count = 0;
+    FullUpdateHQ();
 }
 
 void redraw_all(game_state* gs, int32_t now) {
@@ -78,20 +79,17 @@ void redraw_all(game_state* gs, int32_t now) {
                            get_text(TEXT_HINT), COLOUR_DARK_GREY);
     }
     clear_dirty(gs);
-    l->partial_update_count = 0;
-    FullUpdateHQ();
+    full_refresh();
 }
 
 void redraw_dirty_cells(game_state* gs) {
     screen_layout* l = get_layout();
     const int32_t n = gs->dirty_count;
     if (n == 0) return;
-    // A large change looks better and costs less as one full refresh.
-    if (5 * n > 2 * gs->cols * gs->rows) {
+    if (FULL_REPAINT_SHARE_DEN * n > FULL_REPAINT_SHARE_NUM * gs->cols * gs->rows) {
         paint_board(gs);
         clear_dirty(gs);
-        l->partial_update_count = 0;
-        FullUpdateHQ();
+        full_refresh();
         return;
     }
     const int32_t c = l->cell_size;
@@ -112,7 +110,7 @@ void redraw_dirty_cells(game_state* gs) {
         if (py + c > bottom) bottom = py + c;
     }
     clear_dirty(gs);
-    screen_update(left, top, right - left, bottom - top, 0);
+    screen_update(left, top, right - left, bottom - top, PUSH_CELLS);
 }
 
 void redraw_cursor(const game_state* gs) {
@@ -133,16 +131,16 @@ void redraw_cursor(const game_state* gs) {
         const int32_t top = py0 < py1 ? py0 : py1;
         const int32_t right = (px0 > px1 ? px0 : px1) + c;
         const int32_t bottom = (py0 > py1 ? py0 : py1) + c;
-        screen_update(left, top, right - left, bottom - top, 1);
+        screen_update(left, top, right - left, bottom - top, PUSH_FAST);
     } else {
         // Two small pushes cost less than the box around a diagonal step.
-        screen_update(px0, py0, c, c, 1);
-        screen_update(px1, py1, c, c, 1);
+        screen_update(px0, py0, c, c, PUSH_FAST);
+        screen_update(px1, py1, c, c, PUSH_FAST);
     }
 }
 
 void redraw_header(const game_state* gs, int32_t now) {
     const screen_layout* l = get_layout();
     paint_header(gs, now);
-    screen_update(0, 0, l->screen_w, l->header_h, 1);
+    screen_update(0, 0, l->screen_w, l->header_h, PUSH_FAST);
 }

@@ -2,14 +2,7 @@
 
 #include <stdio.h>
 
-#include "app/actions.h"
-#include "app/key_test.h"
-#include "app/keys.h"
 #include "game/game_state.h"
-#include "render/layout.h"
-#include "render/redraw.h"
-#include "ui/dialogs.h"
-#include "ui/settings.h"
 #include "ui/texts.h"
 
 char question_label[MENU_LABEL_SIZE];
@@ -36,9 +29,6 @@ menu_item main_menu[MAIN_MENU_ITEMS] = {
 menu_item difficulty_submenu[DIFFICULTY_MENU_ITEMS];
 
 namespace {
-
-constexpr int32_t MENU_Y = 60;
-constexpr int32_t MENU_HALF_WIDTH = 120;
 
 // Label of a fixed-text item by its id; null for items that keep theirs.
 const char* label_for(int32_t id) {
@@ -76,10 +66,10 @@ void format_option(char* label, uint32_t format, int32_t on) {
 
 }  // namespace
 
-void open_main_menu() {
+void build_main_menu() {
     const int32_t english = get_language() == LANG_ENGLISH ? 1 : 0;
     format_option(question_label, TEXT_QUESTION_LABEL, g_game.question);
-    format_option(clock_label, TEXT_TIMER_LABEL, g_game.timer);
+    format_option(clock_label, TEXT_CLOCK_LABEL, g_game.timer);
     for (int32_t i = 0; i < MAIN_MENU_ITEMS && main_menu[i].type != MENU_ITEM_END; ++i) {
         const char* label = label_for(main_menu[i].id);
         if (label != nullptr) {
@@ -95,56 +85,4 @@ void open_main_menu() {
         difficulty_submenu[d].submenu = nullptr;
     }
     difficulty_submenu[DIFFICULTY_COUNT] = menu_item{MENU_ITEM_END, 0, nullptr, nullptr};
-    // A hold cut short by the menu must not fire behind it.
-    key_state_reset();
-    ClearTimer(long_press_timer);
-    OpenMenu(main_menu, MENU_NEW_GAME, get_layout()->screen_w / 2 - MENU_HALF_WIDTH, MENU_Y,
-             menu_handler);
-}
-
-void menu_handler(int id) {
-    const int32_t now = platform_now();
-    switch (id) {
-        case MENU_NEW_GAME:
-            if (clock_armed) stop_play_clock();
-            request_redraw(new_game(&g_game, now));
-            return;
-        case MENU_DIFFICULTY:
-        case MENU_DIFFICULTY + 1:
-        case MENU_DIFFICULTY + 2:
-        case MENU_DIFFICULTY + 3:
-            if (clock_armed) stop_play_clock();
-            request_redraw(set_difficulty(&g_game, id - MENU_DIFFICULTY, now));
-            return;
-        case MENU_QUESTION:
-            toggle_question_marks(&g_game);
-            return;
-        case MENU_CLOCK:
-            g_game.timer = g_game.timer == 0 ? 1 : 0;
-            redraw_header(&g_game, now);
-            return;
-        case MENU_LANGUAGE:
-            set_language(1 - get_language());
-            save_settings();
-            request_redraw(REDRAW_ALL);
-            return;
-        case MENU_ROTATE:
-            SetOrientation(GetOrientation() == 0 ? 3 : 0);
-            request_redraw(REDRAW_ALL);
-            return;
-        case MENU_STATISTICS:
-            show_statistics();
-            return;
-        case MENU_KEY_TEST:
-            key_test_enter();
-            return;
-        case MENU_ABOUT:
-            show_about();
-            return;
-        case MENU_QUIT:
-            CloseApp();
-            return;
-        default:
-            return;
-    }
 }

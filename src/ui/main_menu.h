@@ -1,12 +1,15 @@
-// The main menu: InkView's pop-up menu over one static item array, with the
-// difficulty submenu, and the commands behind its items.
+// The main menu's contents: InkView's pop-up menu over one static item
+// array, with the difficulty submenu. Opening it and the commands behind its
+// items are the shell's (app/actions.h).
 #pragma once
 
 #include <stdint.h>
 
+#include "game/game_state.h"
 #include "platform/inkview_app.h"
 
 constexpr int32_t MENU_NEW_GAME = 101;
+// The submenu item; difficulty d is chosen as MENU_DIFFICULTY + d.
 constexpr int32_t MENU_DIFFICULTY = 110;
 constexpr int32_t MENU_QUESTION = 130;
 constexpr int32_t MENU_CLOCK = 131;
@@ -18,8 +21,14 @@ constexpr int32_t MENU_ABOUT = 136;
 constexpr int32_t MENU_CLOSE = 137;
 constexpr int32_t MENU_QUIT = 138;
 
-constexpr int32_t MAIN_MENU_ITEMS = 14;  // 13 items and the end item
-constexpr int32_t DIFFICULTY_MENU_ITEMS = 5;
+static_assert(MENU_NEW_GAME < MENU_DIFFICULTY &&
+                  MENU_DIFFICULTY + DIFFICULTY_COUNT <= MENU_QUESTION,
+              "the difficulties' ids must not run into the other items'");
+
+// The items and the end item.
+constexpr int32_t MAIN_MENU_ITEMS = 14;
+// One item per difficulty and the end item.
+constexpr int32_t DIFFICULTY_MENU_ITEMS = DIFFICULTY_COUNT + 1;
 constexpr int32_t MENU_LABEL_SIZE = 48;
 
 extern menu_item main_menu[MAIN_MENU_ITEMS];
@@ -27,6 +36,5 @@ extern menu_item difficulty_submenu[DIFFICULTY_MENU_ITEMS];
 extern char question_label[MENU_LABEL_SIZE];
 extern char clock_label[MENU_LABEL_SIZE];
 
-// Rebuilds every label in the current language and opens the menu.
-void open_main_menu();
-void menu_handler(int id);
+// Rebuilds every label and the submenu in the current language.
+void build_main_menu();

@@ -36,7 +36,9 @@ void load_settings() {
         g_game.won[d] = ReadInt(cfg, key, 0);
     }
     CloseConfig(cfg);
-    if (static_cast<uint32_t>(g_game.difficulty) > 3u) g_game.difficulty = 0;
+    if (static_cast<uint32_t>(g_game.difficulty) >= static_cast<uint32_t>(DIFFICULTY_COUNT)) {
+        g_game.difficulty = 0;
+    }
 }
 
 void save_settings() {

@@ -16,7 +16,7 @@ constexpr uint32_t TEXT_LOSS = 4;
 constexpr uint32_t TEXT_NEW_GAME = 5;
 constexpr uint32_t TEXT_DIFFICULTY = 6;
 constexpr uint32_t TEXT_QUESTION_LABEL = 7;  // TEXT_ON or TEXT_OFF
-constexpr uint32_t TEXT_TIMER_LABEL = 8;     // TEXT_ON or TEXT_OFF
+constexpr uint32_t TEXT_CLOCK_LABEL = 8;     // TEXT_ON or TEXT_OFF
 constexpr uint32_t TEXT_LANGUAGE = 9;        // names the other language
 constexpr uint32_t TEXT_ROTATE = 10;
 constexpr uint32_t TEXT_STATISTICS = 11;
@@ -56,5 +56,5 @@ int32_t get_language();
 void set_language(int32_t value);
 // Russian when text begins with "ru" in any case, else English (also for null).
 int32_t detect_language(const char* text);
-// A difficulty above 3 is taken as 0.
+// A difficulty past the table is taken as 0.
 const char* difficulty_name(uint32_t d, int32_t english);

@@ -4,12 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "app/keys.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
@@ -164,8 +165,7 @@ class Shell : public ::testing::Test {
         opt.root = root_;
         ivhost::reset(opt);
         ivhost::set_observer(&rec_);
-        key_test = 0;
-        clock_armed = 0;
+        reset_to_load_state();
         InkViewMain(event_handler);
         rec_.seen.clear();
         ivhost::clear_draw_log();
@@ -332,6 +332,49 @@ TEST_F(Shell, ExitClosesFontsAndClearsTimers) {
     EXPECT_EQ(get_layout()->cell_font.handle, nullptr);
     EXPECT_EQ(get_layout()->header_font.handle, nullptr);
     EXPECT_EQ(get_layout()->hint_font.handle, nullptr);
+}
+
+TEST_F(Shell, StoppingTheClockCancelsOnlyAnArmedOne) {
+    // Every cancel is a call the platform sees: none for a clock not running.
+    stop_play_clock();
+    key_test_enter();
+    key_test = 0;
+    EXPECT_EQ(rec_.seen, std::vector<std::string>{"update 1"});
+    rec_.seen.clear();
+    ivhost::send_key(EVT_KEY_PRESS, KEY_CODE_OK);
+    ivhost::send_key(EVT_KEY_RELEASE, KEY_CODE_OK);
+    ASSERT_EQ(clock_armed, 1);
+    rec_.seen.clear();
+    stop_play_clock();
+    stop_play_clock();
+    EXPECT_EQ(rec_.seen, std::vector<std::string>{"clear quarn_tick"});
+    EXPECT_EQ(clock_armed, 0);
+}
+
+TEST_F(Shell, ResetToLoadStateForgetsTheLastRun) {
+    ivhost::send_key(EVT_KEY_PRESS, KEY_CODE_OK);
+    ivhost::send_key(EVT_KEY_RELEASE, KEY_CODE_OK);
+    ivhost::send_key(EVT_KEY_PRESS, KEY_CODE_MENU);  // a hold in progress
+    set_language(LANG_RUSSIAN);
+    key_test = 1;
+    ivhost::exit_app();
+    key_test = 1;
+    clock_armed = 1;
+    key_state.key = LKEY_MENU;
+    reset_to_load_state();
+    EXPECT_EQ(key_test, 0);
+    EXPECT_EQ(clock_armed, 0);
+    EXPECT_EQ(get_language(), LANG_ENGLISH);
+    EXPECT_EQ(key_state.key, 0);
+    EXPECT_EQ(key_state.handled, 0);
+    EXPECT_EQ(key_state.long_armed, 0);
+    EXPECT_EQ(map_key(KEY_CODE_OK), LKEY_NONE);  // no map until start-up fills one
+    EXPECT_EQ(key_map[0].code, 0);
+    const game_state zero_game{};
+    EXPECT_EQ(std::memcmp(&g_game, &zero_game, sizeof g_game), 0);
+    EXPECT_EQ(get_layout()->partial_update_count, 0);
+    EXPECT_EQ(get_layout()->cell_size, 0);
+    EXPECT_EQ(get_layout()->cell_font.handle, nullptr);
 }
 
 TEST_F(Shell, OnlyTheFirstDialogButtonQuits) {

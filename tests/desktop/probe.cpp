@@ -2,6 +2,7 @@
 // writes, and the window itself on the X display.
 //
 //   desktop_probe size A.png                   -> "W H"
+//   desktop_probe pixel A.png X Y              -> the grey at (X, Y)
 //   desktop_probe diff A.png B.png [X Y W H]... -> "changed N outside M box X Y W H"
 //       N pixels differ; M of them lie outside every rectangle given.
 //   desktop_probe window WID A.png             -> exit 0 when the window shows A.png
@@ -99,6 +100,18 @@ int diff(int argc, char** argv) {
     return 0;
 }
 
+int pixel(int argc, char** argv) {
+    grey_image a;
+    if (argc != 5 || !load(argv[2], &a)) return 2;
+    const long x = parse_long(argv[3]), y = parse_long(argv[4]);
+    if (x < 0 || y < 0 || x >= a.w || y >= a.h) {
+        std::printf("outside %dx%d\n", a.w, a.h);
+        return 1;
+    }
+    std::printf("%u\n", a.px[static_cast<size_t>(y) * a.w + x]);
+    return 0;
+}
+
 int window(int argc, char** argv) {
     grey_image a;
     if (argc != 4 || !load(argv[3], &a)) return 2;
@@ -170,8 +183,9 @@ int main(int argc, char** argv) {
     std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "size") return size(argc, argv);
     if (cmd == "diff") return diff(argc, argv);
+    if (cmd == "pixel") return pixel(argc, argv);
     if (cmd == "window") return window(argc, argv);
     if (cmd == "close") return close_window(argc, argv);
-    std::fprintf(stderr, "usage: desktop_probe size|diff|window|close ...\n");
+    std::fprintf(stderr, "usage: desktop_probe size|diff|pixel|window|close ...\n");
     return 2;
 }

@@ -174,6 +174,8 @@ cx=$(echo "$state" | sed 's/.*"cursor":\[\([0-9]*\),\([0-9]*\)\].*/\1/')
 cy=$(echo "$state" | sed 's/.*"cursor":\[\([0-9]*\),\([0-9]*\)\].*/\2/')
 [ -n "$cell" ] && [ -n "$cx" ] || die "no layout in quarn-sim's state: $state"
 cell_rect() { echo "$((bx + $1 * cell)) $((by + $2 * cell)) $cell $cell"; }
+# centre_of SHOT X Y: the grey at the centre of cell (X, Y) on the panel.
+centre_of() { "$probe" pixel "$run/$1.png" $((bx + $2 * cell + cell / 2)) $((by + $3 * cell + cell / 2)); }
 header="0 0 600 $hh"
 board="$bx $by $bw $bh"
 
@@ -188,6 +190,10 @@ shot moved
 # The cursor left one cell for the next: those two cells and nothing else.
 expect_change start moved $(cell_rect $((cx - 1)) "$cy") $(cell_rect "$cx" "$cy")
 same moved "$tmp/sim/1.png"
+# The fast update drove only what changed: the cell left behind is still
+# light grey inside, closed to the eye, as on a reader.
+g=$(centre_of moved $((cx - 1)) "$cy")
+[ "$g" = 176 ] || fail "the cell the cursor left is $g inside, not closed grey 176"
 
 x keydown Return
 sleep 0.8
@@ -230,6 +236,11 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 grep -q '"event":"menu"' "$run/out.log" || die "Menu did not open the menu"
+# --trace prints quarn-sim's own lines, each with the time it happened.
+printf '%s\n' 'language en' start 'tap menu' | "$sim" --root "$tmp/sim/menu-root" - |
+    grep '"event":"menu"' >"$tmp/sim/menu.line" || die "quarn-sim opened no menu"
+grep '"event":"menu"' "$run/out.log" | sed 's/,"at":[0-9]*}$/}/' | cmp -s - "$tmp/sim/menu.line" ||
+    fail "the traced menu line is not quarn-sim's: $(grep '"event":"menu"' "$run/out.log")"
 shot menu
 r=$(changed opened menu)
 [ "$(echo "$r" | cut -d' ' -f2)" -gt 0 ] || fail "the menu is not on the panel"
@@ -239,12 +250,15 @@ x key --delay 20 Down Down Down Down Down Down Down Down Down Down Return
 quits "menu -> Quit game"
 grep -q '"event":"close"' "$run/out.log" || fail "no close event in the trace"
 
-# ---- turning the reader, then Back on a fresh board quits ----------------
-start turn
+# ---- turning the reader, then Back on a fresh board quits; strict panel ----
+start turn --panel strict
 shot portrait
 x key Right
 shot right
 expect_change portrait right $(cell_rect $((cx - 1)) "$cy") $(cell_rect "$cx" "$cy")
+# Every pixel of the update thresholded: the cell left behind turns white.
+g=$(centre_of right $((cx - 1)) "$cy")
+[ "$g" = 255 ] || fail "--panel strict: the cell the cursor left is $g inside, not white"
 x key F5
 shot landscape
 [ "$("$probe" size "$run/landscape.png")" = "800 600" ] ||

@@ -5,8 +5,8 @@ for any script it is fed command by command, panel updates included: which
 cells each change leaves to repaint, the rectangles and modes that reach the
 panel and every 28th update turned into a full refresh."""
 
-from quarn_e2e import CLOCK_START, DIFFICULTIES, SETTINGS_KEYS, TEXTS, Board, about_body, \
-    menu_items, plain_menu, statistics_text
+from quarn_e2e import CLOCK_START, DIFFICULTIES, DIFFICULTY_COUNT, NO_RECORDS, SETTINGS_KEYS, \
+    TEXTS, Board, about_body, menu_items, plain_menu, source_constant, statistics_text
 
 INT_MAX = 2**31 - 1
 INT_MIN = -2**31
@@ -19,6 +19,12 @@ UP, DOWN, LEFT, RIGHT, OK, MENU, BACK = range(1, 8)
 A_UP, A_DOWN, A_LEFT, A_RIGHT, A_OPEN, A_MARK, A_MENU, A_NEW, A_QUIT = range(1, 10)
 KEY_ACTION = [A_UP, A_DOWN, A_LEFT, A_RIGHT, A_OPEN, A_MENU, A_QUIT]
 PRESS, RELEASE, REPEAT = 25, 26, 28
+
+# The panel policy, as the product names it.
+REDRAW_H = "render/redraw.h"
+MAX_PARTIAL_UPDATES = source_constant(REDRAW_H, "MAX_PARTIAL_UPDATES")
+FULL_REPAINT_SHARE = (source_constant(REDRAW_H, "FULL_REPAINT_SHARE_NUM"),
+                      source_constant(REDRAW_H, "FULL_REPAINT_SHARE_DEN"))
 
 
 def sat_inc(v):
@@ -265,7 +271,7 @@ class Model:
         self.ks = [0, 0, 0]  # key, handled, long_armed
         self.puc = 0  # partial updates since the last full refresh
         self.g = {"difficulty": 0, "question": 1, "timer": 1, "bar_selection": 0,
-                  "best": [0] * 4, "played": [0] * 4, "won": [0] * 4}
+                  "best": list(NO_RECORDS), "played": list(NO_RECORDS), "won": list(NO_RECORDS)}
         text = self.reader_language
         self.language = 0 if text and len(text) >= 2 and text[:2].upper() == "RU" else 1
         self.load_settings()
@@ -283,17 +289,17 @@ class Model:
         lang = self.read("language", -1)
         if lang in (0, 1):
             self.language = lang
-        for d in range(4):
+        for d in range(DIFFICULTY_COUNT):
             g["best"][d] = self.read(f"best{d}", 0)
             g["played"][d] = self.read(f"played{d}", 0)
             g["won"][d] = self.read(f"won{d}", 0)
-        if not 0 <= g["difficulty"] <= 3:
+        if not 0 <= g["difficulty"] < DIFFICULTY_COUNT:
             g["difficulty"] = 0
 
     def save_settings(self):
         g = self.g
         values = [g["difficulty"], g["question"], g["timer"], self.language]
-        for d in range(4):
+        for d in range(DIFFICULTY_COUNT):
             values += [g["best"][d], g["played"][d], g["won"][d]]
         self.file = dict(zip(SETTINGS_KEYS, values))
 
@@ -566,7 +572,7 @@ class Model:
     def menu_handler(self, mid):
         g = self.g
         t = TEXTS[lang_of(self.language)]
-        if mid == 101 or 110 <= mid <= 113:
+        if mid == 101 or 110 <= mid < 110 + DIFFICULTY_COUNT:
             if self.clock_armed:
                 self.stop_play_clock()
             if mid != 101:
@@ -655,7 +661,7 @@ class Model:
         if w == 0 or h == 0:
             return
         self.puc += 1
-        if self.puc > 27:
+        if self.puc > MAX_PARTIAL_UPDATES:
             self.puc = 0
             self.full_update()
         else:
@@ -677,7 +683,8 @@ class Model:
         b = self.board
         c = self.lay["cell"]
         if flags & 2 and dirty:
-            if 5 * len(dirty) > 2 * b.cols * b.rows:
+            num, den = FULL_REPAINT_SHARE
+            if den * len(dirty) > num * b.cols * b.rows:
                 self.puc = 0
                 self.full_update()
             else:

@@ -26,11 +26,42 @@ SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src"
 CLOCK_START = 1000000000
 SETTINGS_REL = os.path.join("system", "config", "quarn.cfg")
 
-SETTINGS_KEYS = ["difficulty", "question", "timer", "language"] + [
-    f"{stem}{d}" for d in range(4) for stem in ("best", "played", "won")
-]
 
-DIFFICULTIES = [(9, 9, 10), (16, 16, 40), (30, 16, 99), (24, 32, 160)]
+def _source(rel):
+    with open(os.path.join(SRC, rel), encoding="utf-8") as f:
+        return f.read()
+
+
+def source_constant(rel, name):
+    """An integer constant of the product, as a header under src/ defines it."""
+    m = re.search(r"constexpr\s+u?int32_t\s+" + name + r"\s*=\s*(\d+)u?;", _source(rel))
+    return int(m.group(1))
+
+
+def _difficulty_rows():
+    """The rows of the product's difficulty table: Russian and English names,
+    columns, rows, mines. The game's own tests pin the table."""
+    text = _source(os.path.join("game", "game_state.h"))
+    table = re.search(r"difficulty_table\[\]\s*=\s*\{(.*?)\n\};", text, re.S).group(1)
+    return [(ru, en, int(c), int(r), int(m)) for ru, en, c, r, m in
+            re.findall(r'\{"([^"]*)",\s*"([^"]*)",\s*(\d+),\s*(\d+),\s*(\d+)\}', table)]
+
+
+DIFFICULTY_ROWS = _difficulty_rows()
+DIFFICULTY_COUNT = len(DIFFICULTY_ROWS)
+DIFFICULTIES = [(c, r, m) for _, _, c, r, m in DIFFICULTY_ROWS]
+
+
+def records(*first):
+    """Per-difficulty values: the first difficulties' as given, 0 for the rest."""
+    return list(first) + [0] * (DIFFICULTY_COUNT - len(first))
+
+
+NO_RECORDS = records()
+
+SETTINGS_KEYS = ["difficulty", "question", "timer", "language"] + [
+    f"{stem}{d}" for d in range(DIFFICULTY_COUNT) for stem in ("best", "played", "won")
+]
 
 KEY_CODES = {"up": 0x11, "down": 0x12, "left": 0x13, "right": 0x14,
              "ok": 0x0A, "menu": 0x17, "back": 0x1B}
@@ -74,7 +105,7 @@ def menu_items(lang, question="on", timer="on"):
         item = {"type": ty, "id": i, "text": text}
         if ty == 5:
             item["submenu"] = [{"type": 2, "id": 110 + d, "text": t["names"][d]}
-                               for d in range(4)]
+                               for d in range(DIFFICULTY_COUNT)]
         items.append(item)
     return items
 
@@ -100,7 +131,7 @@ TEXTS = {
         "stats_title": "Statistics",
         "stats_line": "{}: games {}, won {}, record {}\n",
         "best": "{} s",
-        "names": ["Beginner", "Intermediate", "Expert", "Huge"],
+        "names": [en for _, en, _, _, _ in DIFFICULTY_ROWS],
         "quit": "Quit the game?", "yes": "Yes", "no": "No",
         "menu": ["Minesweeper", "New game", "Difficulty", "\"?\" mark: {}", "Timer: {}",
                  "Язык: Русский", "Rotate screen", "Statistics", "Key test", "About",
@@ -116,7 +147,7 @@ TEXTS = {
         "stats_title": "Статистика",
         "stats_line": "{}: игр {}, побед {}, рекорд {}\n",
         "best": "{} с",
-        "names": ["Новичок", "Любитель", "Профи", "Огромное"],
+        "names": [ru for ru, _, _, _, _ in DIFFICULTY_ROWS],
         "quit": "Выйти из игры?", "yes": "Да", "no": "Нет",
         "menu": ["Сапёр", "Новая игра", "Сложность", "Знак \"?\": {}", "Таймер: {}",
                  "Language: English", "Повернуть экран", "Статистика", "Тест клавиш",
@@ -129,7 +160,7 @@ TEXTS = {
 def statistics_text(lang, best, played, won):
     t = TEXTS[lang]
     out = ""
-    for d in range(4):
+    for d in range(DIFFICULTY_COUNT):
         b = "-" if best[d] <= 0 else t["best"].format(best[d])
         out += t["stats_line"].format(t["names"][d], played[d], won[d], b)
     return out

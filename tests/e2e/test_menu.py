@@ -3,8 +3,8 @@
 import os
 import unittest
 
-from quarn_e2e import DIFFICULTIES, TEXTS, Script, SimCase, about_body, menu_items, \
-    plain_menu as plain, statistics_text
+from quarn_e2e import DIFFICULTIES, NO_RECORDS, SETTINGS_KEYS, TEXTS, Script, SimCase, \
+    about_body, menu_items, plain_menu as plain, records, statistics_text
 
 
 class MainMenu(SimCase):
@@ -43,7 +43,7 @@ class MainMenu(SimCase):
                 self.assertEqual((st["phase"], st["cursor"]), (0, [cols // 2, rows // 2]))
                 self.assertEqual(st["board"], ["." * cols] * rows)
                 # The abandoned game counts nowhere; its clock was stopped.
-                self.assertEqual((st["played"], st["won"]), ([0] * 4, [0] * 4))
+                self.assertEqual((st["played"], st["won"]), (NO_RECORDS, NO_RECORDS))
                 self.assertEqual(st["clock_armed"], 0)
                 self.assertIn(("clear", "quarn_tick"), r.timers())
                 layout = st["layout"]
@@ -90,7 +90,7 @@ class MainMenu(SimCase):
         r = self.sim("start\ntap menu\nmenu 132\nstate\nkill\n", root=self.at("ru"))
         self.assertEqual(r.state["language"], 0)
         self.assertEqual(r.settings()["language"], "0")
-        self.assertEqual(len(r.settings()), 16)
+        self.assertEqual(len(r.settings()), len(SETTINGS_KEYS))
         self.assertEqual(r.segments()[0][-1], {"event": "update", "mode": "full", "x": 0,
                                                "y": 0, "w": 600, "h": 800})
         r = self.sim("start\ntap menu\nmenu 132\ntap menu\nmenu 132\nstate\ntap menu\nkill\n",
@@ -131,11 +131,11 @@ class MainMenu(SimCase):
                 t = TEXTS[lang]
                 self.assertEqual(msgs[0], {"event": "message", "icon": 1,
                                            "title": t["stats_title"],
-                                           "text": statistics_text(lang, [0] * 4, [0] * 4,
-                                                                   [0] * 4),
+                                           "text": statistics_text(lang, NO_RECORDS, NO_RECORDS,
+                                                                   NO_RECORDS),
                                            "timeout": 12000})
                 self.assertEqual(msgs[-1]["text"], statistics_text(
-                    lang, [seconds, 0, 0, 0], [1, 1, 0, 0], [1, 0, 0, 0]))
+                    lang, records(seconds), records(1, 1), records(1)))
 
     def test_about(self):
         for lang in ("en", "ru"):

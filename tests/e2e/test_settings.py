@@ -5,11 +5,11 @@ import os
 import shutil
 import unittest
 
-from quarn_e2e import (SETTINGS_KEYS, SETTINGS_REL, TEXTS, Live, Script, SimCase, read_settings,
-                       statistics_text, write_settings)
+from quarn_e2e import (NO_RECORDS, SETTINGS_KEYS, SETTINGS_REL, TEXTS, Live, Script, SimCase,
+                       read_settings, records, statistics_text, write_settings)
 
-DEFAULTS = {"difficulty": 0, "question": 1, "timer": 1, "best": [0] * 4, "played": [0] * 4,
-            "won": [0] * 4}
+DEFAULTS = {"difficulty": 0, "question": 1, "timer": 1, "best": NO_RECORDS, "played": NO_RECORDS,
+            "won": NO_RECORDS}
 INT_MAX = 2147483647
 INT_MIN = -2147483648
 
@@ -69,10 +69,10 @@ class Settings(SimCase):
             ("timer -3", {"timer": -3}, None, {"timer": -3}),
             ("huge records", {"best0": INT_MAX, "played0": INT_MAX, "won0": INT_MAX,
                               "best1": INT_MIN, "played1": INT_MIN, "won2": -1},
-             None, {"best": [INT_MAX, INT_MIN, 0, 0], "played": [INT_MAX, INT_MIN, 0, 0],
-                    "won": [INT_MAX, 0, -1, 0]}),
+             None, {"best": records(INT_MAX, INT_MIN), "played": records(INT_MAX, INT_MIN),
+                    "won": records(INT_MAX, 0, -1)}),
             ("not int32", {"best0": 2147483648, "played0": -2147483649, "won0": 1e3},
-             None, {"best": [0] * 4, "played": [0] * 4, "won": [0] * 4}),
+             None, {"best": NO_RECORDS, "played": NO_RECORDS, "won": NO_RECORDS}),
         ]
         for name, content, lang, want in cases:
             with self.subTest(name):
@@ -95,7 +95,7 @@ class Settings(SimCase):
         self.assertEqual(r.state["question"], 0)
         self.assertEqual(menus[2]["items"][3]["text"], "\"?\" mark: off")
         self.assertEqual(r.of("message")[0]["text"], statistics_text(
-            "en", [INT_MAX, -7, 0, 0], [INT_MAX, INT_MIN, 0, 0], [INT_MAX, 0, 0, 0]))
+            "en", records(INT_MAX, -7), records(INT_MAX, INT_MIN), records(INT_MAX)))
         got = r.settings()
         self.assertEqual((got["best0"], got["played0"], got["won0"]),
                          (str(INT_MAX), str(INT_MAX), str(INT_MAX)))
@@ -117,8 +117,8 @@ class Settings(SimCase):
         garbage = (b"garbage\n=\n==5\ndifficulty\nbest0=12abc\n\x00\xff\xfe\x01\n"
                    b"timer=0\n" + b"x" * 100000 + b"\nwon2=4\n  \n#comment=1\nplayed3=8")
         cases = [
-            ("garbage", garbage, {"timer": 0, "difficulty": 0, "best": [0] * 4,
-                                  "won": [0, 0, 4, 0], "played": [0, 0, 0, 8]}),
+            ("garbage", garbage, {"timer": 0, "difficulty": 0, "best": NO_RECORDS,
+                                  "won": records(0, 0, 4), "played": records(0, 0, 0, 8)}),
             ("empty", b"", DEFAULTS),
             ("binary", bytes(range(256)) * 64, DEFAULTS),
         ]

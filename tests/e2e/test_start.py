@@ -4,7 +4,7 @@ language, the order of the exit sequence."""
 import os
 import unittest
 
-from quarn_e2e import SETTINGS_KEYS, SimCase
+from quarn_e2e import NO_RECORDS, SETTINGS_KEYS, SimCase
 
 
 class StartAndExit(SimCase):
@@ -15,7 +15,7 @@ class StartAndExit(SimCase):
                 "mines_placed": 0, "flags": 0, "safe_left": 71, "cursor": [4, 4],
                 "prev": [4, 4], "bar_focus": 0, "bar_selection": 0, "question": 1,
                 "timer": 1, "start_time": 0, "end_time": 0, "new_record": 0,
-                "best": [0] * 4, "played": [0] * 4, "won": [0] * 4, "language": 1,
+                "best": NO_RECORDS, "played": NO_RECORDS, "won": NO_RECORDS, "language": 1,
                 "key_test": 0, "clock_armed": 0, "elapsed": 0, "mine_at": []}
         for k, v in want.items():
             self.assertEqual(st[k], v, k)

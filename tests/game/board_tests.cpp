@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -121,6 +122,33 @@ TEST(Record, NewBoardClearsTheOldBoardEntirely) {
     for (int32_t i = 0; i < 81; ++i) {
         EXPECT_EQ(0, gs.cells[i].mine + gs.cells[i].state + gs.cells[i].adjacent);
     }
+}
+
+TEST(Record, MakeBoardSetsTheWholeBoardPartAndNothingElse) {
+    game_state gs;
+    std::memset(&gs, 0xA5, sizeof gs);
+    game_state before;
+    std::memcpy(&before, &gs, sizeof gs);
+    make_board(&gs, 3, 2, 1, 9);
+    EXPECT_EQ(1, gs.mines);
+    EXPECT_EQ(0, gs.mines_placed);
+    EXPECT_EQ(0, gs.flags);
+    EXPECT_EQ(5, gs.safe_left);
+    EXPECT_EQ(9u, gs.rng_state);
+    EXPECT_EQ(all_indices(6), dirty_indices(&gs));
+    for (int32_t i = 0; i < MAX_CELLS; ++i) {
+        const board_cell& c = gs.cells[i];
+        EXPECT_EQ(0, c.mine + c.state + c.adjacent + c.loss) << i;
+        EXPECT_EQ(i < 6 ? 1 : 0, c.dirty) << i;
+        if (i >= 6) {
+            EXPECT_EQ(0, gs.dirty_list[i]) << i;
+        }
+        EXPECT_EQ(0, gs.flood_stack[i]) << i;
+    }
+    // From phase on, the record is as it was.
+    const size_t from = offsetof(game_state, phase);
+    EXPECT_EQ(0, std::memcmp(reinterpret_cast<const char*>(&before) + from,
+                             reinterpret_cast<const char*>(&gs) + from, sizeof gs - from));
 }
 
 TEST(Record, NewGameCentresTheCursorPerDifficulty) {

@@ -262,7 +262,23 @@ TEST_F(Sim, CheckPanelCatchesDrawingThatNeverReachedThePanel) {
     EXPECT_EQ(run("start\ntap left\n").status, 0);  // unchecked without the option
 }
 
-#ifndef QUARN_NO_PNG
+TEST_F(Sim, NoFontsOpensNoFont) {
+    const result plain = run("start\nstate\n");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.state().find("\"font\":1,"), std::string::npos) << plain.state();
+    const result none = run("start\nstate\n", "--no-fonts");
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.state().find("\"font\":0,"), std::string::npos) << none.state();
+}
+
+#ifdef QUARN_NO_PNG
+TEST_F(Sim, PngFailsClearlyWithoutPngSupport) {
+    const result r = run("start\ntap ok\npng " + (dir / "shot.png").string() + "\nstate\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "quarn-sim: line 3: png: this stand-in was built without PNG support\n");
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
+}
+#else
 // Pixel (x, y) of an 8-bit grey PNG; -1 when it does not read.
 int png_pixel(const fs::path& path, int x, int y) {
     png_image pi{};
@@ -316,6 +332,33 @@ TEST_F(Sim, KeysByNumberReachTheApp) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.state().find("\"presses\":1,"), std::string::npos);
     EXPECT_TRUE(r.has("\"mode\":\"bw\""));  // 10 is OK
+}
+
+TEST(SplitCommandLine, WordsAsAShellWouldSplitThem) {
+    struct {
+        const char* in;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"", {}},
+        {"  --root /tmp/r   - ", {"--root", "/tmp/r", "-"}},
+        {"--root '/tmp/a b' -", {"--root", "/tmp/a b", "-"}},
+        {"'it'\\''s' x", {"it's", "x"}},  // how tools/reader-sim.sh quotes a '
+        {"\"a \\\"b\\\" \\c\" d\\ e", {"a \"b\" \\c", "d e"}},
+        {"'' \"\"", {"", ""}},
+        {"'$HOME' `x` *", {"$HOME", "`x`", "*"}},  // nothing is expanded
+    };
+    for (auto& c : cases) {
+        std::vector<std::string> words;
+        std::string error;
+        EXPECT_TRUE(quarn_sim::split_command_line(c.in, &words, &error)) << c.in << ": " << error;
+        EXPECT_EQ(words, c.words) << c.in;
+    }
+    for (const char* bad : {"'open", "\"open", "end\\"}) {
+        std::vector<std::string> words;
+        std::string error;
+        EXPECT_FALSE(quarn_sim::split_command_line(bad, &words, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
 }
 
 TEST(JsonString, EscapesAndKeepsUtf8) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/actions.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "inkview/host.h"
 
 namespace quarn_check {

@@ -17,7 +17,7 @@
 
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "app_check.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
@@ -77,8 +77,6 @@ class SettingsFault : public ::testing::Test {
         root = tmpl;
         dir = root / "system" / "config";
         file = dir / "quarn.cfg";
-        key_test = 0;
-        clock_armed = 0;
     }
     void TearDown() override {
         ivhost::set_save_fault(ivhost::save_fault::none);
@@ -93,10 +91,9 @@ class SettingsFault : public ::testing::Test {
         scripted fe;
         fe.script = std::move(script);
         ivhost::set_front_end(&fe);
+        reset_to_load_state();
         InkViewMain(event_handler);
         ivhost::set_front_end(nullptr);
-        key_test = 0;
-        clock_armed = 0;
     }
 
     void write_old_file() {

@@ -11,19 +11,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 #include "app_check.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
+#include "ui/main_menu.h"
 #include "ui/texts.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -68,6 +71,23 @@ long growth_between_halves(const std::vector<long>& samples) {
 }
 #endif
 
+// The menu's commands; the difficulties and a few others twice, quitting once.
+constexpr size_t soak_menu_id_count =
+    1 + 2 * DIFFICULTY_COUNT + (MENU_CLOSE - MENU_QUESTION + 1) + 4;
+constexpr std::array<int, soak_menu_id_count> soak_menu_ids = [] {
+    std::array<int, soak_menu_id_count> ids{};
+    size_t n = 0;
+    ids[n++] = MENU_NEW_GAME;
+    for (int d = 0; d < DIFFICULTY_COUNT; ++d) ids[n++] = MENU_DIFFICULTY + d;
+    for (int id = MENU_QUESTION; id <= MENU_CLOSE; ++id) ids[n++] = id;
+    for (int d = 0; d < DIFFICULTY_COUNT; ++d) ids[n++] = MENU_DIFFICULTY + d;
+    ids[n++] = MENU_LANGUAGE;
+    ids[n++] = MENU_ROTATE;
+    ids[n++] = MENU_NEW_GAME;
+    ids[n++] = MENU_QUIT;
+    return ids;
+}();
+
 struct soak_counts {
     long actions = 0;
     long starts = 0;
@@ -103,16 +123,16 @@ struct soak_player : ivhost::front_end {
     }
 
     void choose_from_menu() {
-        static const int ids[] = {101, 110, 111, 112, 113, 130, 131, 132, 133, 134, 135,
-                                  136, 137, 110, 111, 112, 113, 132, 133, 101, 138};
-        const int id = ids[pick(sizeof ids / sizeof ids[0])];
+        const int id = soak_menu_ids[pick(static_cast<int>(soak_menu_ids.size()))];
         // Quitting ends the session; keep it rare.
-        if (id == 138 && pick(8) != 0) return (void)ivhost::menu_cancel();
+        if (id == MENU_QUIT && pick(8) != 0) return (void)ivhost::menu_cancel();
         if (ivhost::menu_choose(id)) {
-            if (id >= 110 && id <= 113) ++counts.difficulty_seen[id - 110];
-            if (id == 132) ++counts.language_switches;
-            if (id == 133) ++counts.rotations;
-            if (id == 135) ++counts.key_tests;
+            if (id >= MENU_DIFFICULTY && id < MENU_DIFFICULTY + DIFFICULTY_COUNT) {
+                ++counts.difficulty_seen[id - MENU_DIFFICULTY];
+            }
+            if (id == MENU_LANGUAGE) ++counts.language_switches;
+            if (id == MENU_ROTATE) ++counts.rotations;
+            if (id == MENU_KEY_TEST) ++counts.key_tests;
         }
     }
 
@@ -284,8 +304,6 @@ TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
     const long n = soak_actions();
     ASSERT_GT(n, warm_up_actions);
     soak_player player(soak_seed(), n);
-    key_test = 0;
-    clock_armed = 0;
 
     ivhost::options opt;
     opt.root = root;
@@ -296,6 +314,7 @@ TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
         opt.language = "ru";
         ivhost::reset(opt);
         ivhost::set_front_end(&player);
+        reset_to_load_state();
         InkViewMain(event_handler);
         ivhost::set_front_end(nullptr);
     }
@@ -305,11 +324,15 @@ TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
 
     ASSERT_EQ(player.fault, "");
     const soak_counts& c = player.counts;
+    std::string seen;
+    for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+        seen += (d ? "/" : "") + std::to_string(c.difficulty_seen[d]);
+    }
     std::printf(
-        "soak: %ld actions, %ld starts, difficulties %ld/%ld/%ld/%ld, %ld language switches, "
+        "soak: %ld actions, %ld starts, difficulties %s, %ld language switches, "
         "%ld rotations, %ld key tests, %ld wins, %ld losses\n",
-        c.actions, c.starts, c.difficulty_seen[0], c.difficulty_seen[1], c.difficulty_seen[2],
-        c.difficulty_seen[3], c.language_switches, c.rotations, c.key_tests, c.wins, c.losses);
+        c.actions, c.starts, seen.c_str(), c.language_switches, c.rotations, c.key_tests, c.wins,
+        c.losses);
     for (int d = 0; d < DIFFICULTY_COUNT; ++d) EXPECT_GT(c.difficulty_seen[d], 0) << d;
     EXPECT_GT(c.language_switches, 0);
     EXPECT_GT(c.rotations, 0);

@@ -28,7 +28,7 @@ const text_case k_texts[] = {
     {TEXT_NEW_GAME, "New game", "Новая игра"},
     {TEXT_DIFFICULTY, "Difficulty", "Сложность"},
     {TEXT_QUESTION_LABEL, "\"?\" mark: %s", "Знак \"?\": %s"},
-    {TEXT_TIMER_LABEL, "Timer: %s", "Таймер: %s"},
+    {TEXT_CLOCK_LABEL, "Timer: %s", "Таймер: %s"},
     {TEXT_LANGUAGE, "Язык: Русский", "Language: English"},
     {TEXT_ROTATE, "Rotate screen", "Повернуть экран"},
     {TEXT_STATISTICS, "Statistics", "Статистика"},

@@ -1,4 +1,4 @@
-#include "app/key_test.h"
+#include "app/key_test_screen.h"
 
 #include <stdio.h>
 
@@ -40,6 +40,8 @@ void key_test_screen(int32_t code, const char* text) {
     const int32_t third = lay->screen_h / 3;
     int32_t hh = lay->header_font.height;
     if (hh <= 0) hh = FALLBACK_LINE_HEIGHT;
+    // From a third of the way down: two lines in boxes 4 pixels taller than
+    // the line at each edge, 8 pixels apart, then the hint 32 pixels lower.
     const int32_t box_h = hh + 8;
     const int32_t second_y = third + hh + 16;
     const int32_t third_y = third + 2 * hh + 56;
@@ -56,13 +58,13 @@ void key_test_screen(int32_t code, const char* text) {
                        COLOUR_BLACK);
     draw_text_centered(lay->hint_font.handle, 0, third_y, lay->screen_w, HINT_BOX_H,
                        get_text(TEXT_KEY_TEST_EXIT), COLOUR_DARK_GREY);
-    screen_update(0, 0, lay->screen_w, lay->screen_h, 1);
+    screen_update(0, 0, lay->screen_w, lay->screen_h, PUSH_FAST);
 }
 #pragma GCC diagnostic pop
 
 void key_test_enter() {
     key_test = 1;
-    if (clock_armed) stop_play_clock();
+    stop_play_clock();
     key_test_screen(0, "-");
 }
 
