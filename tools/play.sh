@@ -14,6 +14,6 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARN_SDL=ON \
       -DQUARN_TESTS=OFF -DQUARN_BENCH=OFF -DQUARN_FUZZ=OFF >/dev/null
 cmake --build "$build" --target quarn quarn-sim
 
-# Run from the caller's folder, where F12 puts its screenshots. Without a
-# display quarn says so and shows how to play with quarn-sim instead.
+# F12 puts its screenshots in the pictures folder. Without a display quarn
+# says so and shows how to play with quarn-sim or a virtual display instead.
 exec "$build/host/sdl/quarn" "$@"

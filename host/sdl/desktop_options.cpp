@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "key_repeat.h"
 
@@ -103,6 +105,62 @@ std::string default_root(const env_lookup& env) {
     return "";
 }
 
+namespace {
+
+// The value of `key` in a user-dirs.dirs file: KEY="$HOME/dir" or
+// KEY="/dir"; anything else is not what xdg-user-dirs writes.
+std::string user_dirs_entry(const std::string& file, const std::string& key,
+                            const std::string& home) {
+    std::ifstream in(file);
+    std::string line, found;
+    while (std::getline(in, line)) {
+        size_t i = line.find_first_not_of(" \t");
+        if (i == std::string::npos || line[i] == '#') continue;
+        if (line.compare(i, key.size() + 1, key + "=") != 0) continue;
+        std::string v = line.substr(i + key.size() + 1);
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r'))
+            v.pop_back();
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.rfind("$HOME", 0) == 0 && (v.size() == 5 || v[5] == '/'))
+            found = home.empty() ? "" : home + v.substr(5);
+        else if (!v.empty() && v[0] == '/')
+            found = v;
+    }
+    return found;  // the last entry counts, as when the shell reads the file
+}
+
+std::string without_trailing_slash(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+std::string pictures_folder(const env_lookup& env) {
+    const char* home_v = nonempty(env, "HOME");
+    const std::string home = home_v ? without_trailing_slash(home_v) : "";
+    // xdg-user-dirs sets a folder to the home folder itself to turn it off.
+    auto usable = [&](const std::string& dir) {
+        return !dir.empty() && dir[0] == '/' && without_trailing_slash(dir) != home;
+    };
+    const char* xdg = nonempty(env, "XDG_PICTURES_DIR");
+    if (xdg && usable(xdg)) return xdg;
+    const char* config = nonempty(env, "XDG_CONFIG_HOME");
+    std::string dirs;
+    if (config && config[0] == '/')
+        dirs = std::string(config) + "/user-dirs.dirs";
+    else if (!home.empty())
+        dirs = home + "/.config/user-dirs.dirs";
+    if (!dirs.empty()) {
+        const std::string entry = user_dirs_entry(dirs, "XDG_PICTURES_DIR", home);
+        if (usable(entry)) return entry;
+    }
+    std::error_code ec;
+    if (!home.empty() && std::filesystem::is_directory(home + "/Pictures", ec))
+        return home + "/Pictures";
+    return "";
+}
+
 std::string usage_text() {
     std::string s =
         "Usage: quarn [OPTIONS]\n"
@@ -119,8 +177,10 @@ std::string usage_text() {
     }
     s += "  --scale S|fit      window pixels per panel pixel (0.1 to 8); by default the\n"
          "                     window fits the display\n"
-         "  --lang en|ru       the reader's language; by default from the locale\n"
-         "                     (a game that saved its own language keeps it)\n"
+         "  --lang en|ru       the reader's language; by default from the locale. Only\n"
+         "                     for a game with no language saved yet: once the game\n"
+         "                     has saved one (it does at every exit), that one wins;\n"
+         "                     switch it in the game's menu\n"
          "  --root DIR         folder that stands for the reader's /mnt/ext1, where the\n"
          "                     settings live (DIR/system/config/quarn.cfg);\n"
          "                     by default ~/.local/share/quarn ($XDG_DATA_HOME/quarn)\n"
@@ -140,7 +200,9 @@ std::string usage_text() {
          "  Page Up, Page Down           the page keys (left, right)\n"
          "  +, -                         the + and - keys (up, down)\n"
          "  F5                           turn the reader (portrait / landscape)\n"
-         "  F12                          save a PNG of the panel\n";
+         "  F12                          save a PNG of the panel in the pictures\n"
+         "                               folder (xdg-user-dir PICTURES), else the\n"
+         "                               data folder\n";
     char hold[160];
     std::snprintf(hold, sizeof hold,
                   "A held key repeats after %d ms, then every %d ms, as on the reader.\n",
@@ -154,6 +216,7 @@ parse_result parse_options(const std::vector<std::string>& args, const env_looku
     desktop_options o;
     o.language = language_from_locale(env);
     o.root = default_root(env);
+    o.pictures = pictures_folder(env);
     bool root_given = false;
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -205,6 +268,7 @@ parse_result parse_options(const std::vector<std::string>& args, const env_looku
                 return parse_result::error;
             }
             o.language = l;
+            o.language_given = true;
         } else if (name == "--root") {
             if (!take_value()) return parse_result::error;
             if (value.empty()) {

@@ -22,10 +22,15 @@ struct desktop_options {
     int height = 800;
     // Window pixels per panel pixel; 0 fits the display (never above 1).
     double scale = 0;
-    // The reader's global "language" value: "en" or "ru".
+    // The reader's global "language" value: "en" or "ru". A language the
+    // game saved wins over it.
     std::string language;
+    // True when --lang chose it, false when the locale did.
+    bool language_given = false;
     // Folder that stands for the reader's /mnt/ext1.
     std::string root;
+    // Where F12 puts its screenshots (see pictures_folder); "" for root.
+    std::string pictures;
     bool flash = true;
     // --panel strict: every pixel of a partial update is driven, as the
     // worst case; by default only those that changed, as a reader does.
@@ -50,6 +55,12 @@ std::string language_from_locale(const env_lookup& env);
 
 // $XDG_DATA_HOME/quarn, else $HOME/.local/share/quarn; "" when neither is usable.
 std::string default_root(const env_lookup& env);
+
+// The user's pictures folder as `xdg-user-dir PICTURES` finds it:
+// $XDG_PICTURES_DIR, else the XDG_PICTURES_DIR entry of user-dirs.dirs
+// ($XDG_CONFIG_HOME, else ~/.config), else ~/Pictures when it exists; ""
+// when none (a folder set to the home folder itself means none).
+std::string pictures_folder(const env_lookup& env);
 
 // "WxH" or a preset name; false when it is neither or out of range.
 bool parse_screen(const std::string& text, int* width, int* height);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,8 @@
 #include "app/event_handler.h"
 #include "desktop_options.h"
 #include "inkview/host.h"
+#include "ui/settings.h"
+#include "ui/texts.h"
 #include "window_front_end.h"
 
 namespace {
@@ -45,16 +48,42 @@ std::string shell_quoted(const std::string& s) {
     return r + "'";
 }
 
-int no_display(const std::string& why, const desktop::desktop_options& opt) {
+// This program as it was started, ready to paste into a shell: it is not
+// on the PATH when built by tools/play.sh.
+std::string self_command(const std::vector<std::string>& args) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    std::string cmd = shell_quoted(ec ? std::string("quarn") : self.string());
+    for (const std::string& a : args) cmd += " " + shell_quoted(a);
+    return cmd;
+}
+
+int no_display(const std::string& why, const desktop::desktop_options& opt,
+               const std::vector<std::string>& args) {
     std::string sim = sim_command();
     std::fprintf(stderr,
                  "quarn: there is no display to open the window on (%s).\n"
                  "To play without a window, run the game from a script with quarn-sim, e.g.:\n"
                  "  printf 'start\\ntap right\\ntap ok\\npng board.png\\nexit\\n' | %s --root %s "
                  "-\n"
-                 "or give quarn a virtual display: xvfb-run -s '-screen 0 1280x1024x24' quarn\n",
-                 why.c_str(), shell_quoted(sim).c_str(), shell_quoted(opt.root).c_str());
+                 "or give quarn a virtual display:\n"
+                 "  xvfb-run -a -s '-screen 0 1280x1024x24' %s\n",
+                 why.c_str(), shell_quoted(sim).c_str(), shell_quoted(opt.root).c_str(),
+                 self_command(args).c_str());
     return 3;
+}
+
+// Why the game shows the language it does: a language it saved wins over
+// the reader's setting that --lang or the locale stands for.
+std::string language_reason(const desktop::desktop_options& opt) {
+    inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
+    const int saved = cfg ? ReadInt(cfg, "language", -1) : -1;  // the game's own key
+    CloseConfig(cfg);
+    const std::string file = opt.root + (SETTINGS_PATH + std::strlen("/mnt/ext1"));
+    if (saved == LANG_ENGLISH || saved == LANG_RUSSIAN)
+        return "saved by the game in " + file +
+               " (--lang and the locale count only while none is saved; the menu switches it)";
+    return opt.language_given ? "from --lang" : "from the locale (--lang en|ru chooses another)";
 }
 
 }  // namespace
@@ -77,7 +106,7 @@ int main(int argc, char** argv) {
 
     // SDL_VIDEODRIVER names a display of its own choosing (kmsdrm, offscreen).
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
-        return no_display("DISPLAY and WAYLAND_DISPLAY are not set", opt);
+        return no_display("DISPLAY and WAYLAND_DISPLAY are not set", opt, args);
 
     std::error_code ec;
     fs::create_directories(opt.root, ec);
@@ -97,7 +126,7 @@ int main(int argc, char** argv) {
         return no_display(
             std::string(SDL_GetError()) + "; DISPLAY=" + (set("DISPLAY") ? env("DISPLAY") : "") +
                 " WAYLAND_DISPLAY=" + (set("WAYLAND_DISPLAY") ? env("WAYLAND_DISPLAY") : ""),
-            opt);
+            opt, args);
     // With no X or Wayland server to reach SDL falls back to drawing nowhere.
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string drv = driver ? driver : "";
@@ -108,7 +137,7 @@ int main(int argc, char** argv) {
                 std::string(set("DISPLAY") ? env("DISPLAY") : "") +
                 (set("WAYLAND_DISPLAY") ? std::string(" WAYLAND_DISPLAY=") + env("WAYLAND_DISPLAY")
                                         : std::string()),
-            opt);
+            opt, args);
     }
 
     ivhost::options io;
@@ -124,6 +153,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         desktop::window_front_end window(opt);
+        window.set_language_reason(language_reason(opt));
         if (!window.open(&error)) {
             std::fprintf(stderr, "quarn: %s\n", error.c_str());
             status = 1;

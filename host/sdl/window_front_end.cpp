@@ -6,6 +6,9 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+#include "ui/texts.h"
 
 namespace desktop {
 
@@ -196,21 +199,27 @@ void window_front_end::screenshot() {
     localtime_r(&t, &lt);
     std::strftime(stamp, sizeof stamp, "quarn-%Y%m%d-%H%M%S", &lt);
     namespace fs = std::filesystem;
-    // The current folder first; the data root when that is not writable.
-    for (const fs::path& dir : {fs::path("."), fs::path(opt_.root)}) {
+    // The pictures folder, where screenshots belong; the data folder when
+    // there is none or it takes no file.
+    std::vector<fs::path> dirs;
+    if (!opt_.pictures.empty()) dirs.emplace_back(opt_.pictures);
+    dirs.emplace_back(opt_.root);
+    for (const fs::path& dir : dirs) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
         for (int n = 1; n < 100; ++n) {
             std::string name = std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
             fs::path p = dir / name;
-            std::error_code ec;
             if (fs::exists(p, ec) || ec) continue;
             if (!ivhost::write_png(p.string())) break;
             fs::path shown = fs::absolute(p, ec).lexically_normal();
-            std::printf("quarn: screenshot %s\n", (ec ? p : shown).string().c_str());
-            std::fflush(stdout);
+            std::fprintf(stderr, "quarn: screenshot %s\n", (ec ? p : shown).string().c_str());
             return;
         }
     }
-    std::fprintf(stderr, "quarn: could not write a screenshot here nor in %s\n", opt_.root.c_str());
+    std::fprintf(
+        stderr, "quarn: could not write a screenshot in %s\n",
+        (opt_.pictures.empty() ? opt_.root : opt_.pictures + " nor in " + opt_.root).c_str());
 }
 
 void window_front_end::fit_to_panel(bool resize_window) {
@@ -224,22 +233,37 @@ void window_front_end::fit_to_panel(bool resize_window) {
     // Letterboxed, aspect kept, whatever size the user drags the window to.
     SDL_RenderSetLogicalSize(renderer_, w, h);
     if (!resize_window) return;
-    double scale = opt_.scale;
-    if (scale <= 0) {
-        scale = 1.0;
-        SDL_Rect usable;
-        int display = SDL_GetWindowDisplayIndex(window_);
-        if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0 && usable.w > 0 &&
-            usable.h > 0) {
-            // Room for the window frame and title bar.
-            double fit = std::min((usable.w - 16) / static_cast<double>(w),
-                                  (usable.h - 48) / static_cast<double>(h));
-            scale = std::clamp(fit, 0.1, 1.0);
-        }
+    SDL_Rect usable{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const bool bounded = SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0 &&
+                         usable.w > 0 && usable.h > 0;
+    double scale = opt_.scale > 0 ? opt_.scale : 1.0;
+    if (bounded) {
+        // Fitting leaves room for a frame and title bar; a scale asked for
+        // is kept while the window fits at all. Either way a turned reader
+        // does not push the window off the screen.
+        const int room_w = opt_.scale > 0 ? 0 : 16, room_h = opt_.scale > 0 ? 0 : 48;
+        const double fit = std::min((usable.w - room_w) / static_cast<double>(w),
+                                    (usable.h - room_h) / static_cast<double>(h));
+        scale = std::clamp(std::min(scale, fit), 0.1, scale);
     }
-    int ww = std::max(1, static_cast<int>(std::lround(w * scale)));
-    int wh = std::max(1, static_cast<int>(std::lround(h * scale)));
+    const int ww = std::max(1, static_cast<int>(std::lround(w * scale)));
+    const int wh = std::max(1, static_cast<int>(std::lround(h * scale)));
+    int old_x = 0, old_y = 0, old_w = 0, old_h = 0;
+    SDL_GetWindowPosition(window_, &old_x, &old_y);
+    SDL_GetWindowSize(window_, &old_w, &old_h);
     SDL_SetWindowSize(window_, ww, wh);
+    if (!running_ || !bounded) return;  // open() centres the first window
+    // The same centre as before, moved inside the usable bounds, frame and all.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    auto inside = [](int at, int lo, int hi) { return hi < lo ? lo : std::clamp(at, lo, hi); };
+    const int x =
+        inside(old_x + (old_w - ww) / 2, usable.x + left, usable.x + usable.w - ww - right);
+    const int y =
+        inside(old_y + (old_h - wh) / 2, usable.y + top, usable.y + usable.h - wh - bottom);
+    SDL_SetWindowPosition(window_, x, y);
 }
 
 void window_front_end::render() {
@@ -304,6 +328,10 @@ void window_front_end::handle(const SDL_Event& e) {
 void window_front_end::run() {
     base_ticks_ = SDL_GetTicks64() - static_cast<uint64_t>(std::max<int64_t>(ivhost::now_ms(), 0));
     running_ = true;
+    if (!language_reason_.empty())
+        std::fprintf(stderr, "quarn: language %s, %s\n",
+                     get_language() == LANG_ENGLISH ? "English" : "Russian",
+                     language_reason_.c_str());
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     render();

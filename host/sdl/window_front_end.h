@@ -27,6 +27,9 @@ class window_front_end : public ivhost::front_end, public event_lines::writer {
     // after ivhost::reset.
     bool open(std::string* error);
 
+    // Printed with the language the game took once it has started.
+    void set_language_reason(const std::string& why) { language_reason_ = why; }
+
     void run() override;
 
     void on_update(const ivhost::update_record& u) override;
@@ -52,6 +55,7 @@ class window_front_end : public ivhost::front_end, public event_lines::writer {
     void trace(const std::string& fields);
 
     desktop_options opt_;
+    std::string language_reason_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

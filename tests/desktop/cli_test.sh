@@ -34,5 +34,11 @@ expect 3 '' 'quarn-sim' -- env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER 
     "$quarn" --root "$tmp/root"
 expect 3 '' 'no display' -- env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:64999 \
     "$quarn" --root "$tmp/root"
+# The virtual display hint names this very program (it is not on the PATH)
+# with the options it was given.
+expect 3 '' "xvfb-run -a .*'$(realpath "$quarn")' '--root' '$tmp/root' '--lang' 'ru'\$" -- \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$quarn" --root "$tmp/root" --lang ru
+# What --lang can and cannot do is said where it is offered.
+expect 0 'no language saved' '' -- "$quarn" --help
 
 exit $failed

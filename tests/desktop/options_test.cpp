@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +40,7 @@ TEST(DesktopOptions, DefaultsComeFromTheEnvironment) {
     EXPECT_EQ(o.scale, 0);
     EXPECT_EQ(o.language, "ru");
     EXPECT_EQ(o.root, "/home/p/.local/share/quarn");
+    EXPECT_FALSE(o.language_given);  // the locale's
     EXPECT_TRUE(o.flash);
     EXPECT_FALSE(o.trace);
     EXPECT_FALSE(o.strict_panel);  // a reader drives only the pixels that changed
@@ -120,6 +125,7 @@ TEST(DesktopOptions, EveryOptionInBothForms) {
     EXPECT_EQ(o.height, 1024);
     EXPECT_EQ(o.scale, 2.0);
     EXPECT_EQ(o.language, "en");
+    EXPECT_TRUE(o.language_given);
     EXPECT_EQ(o.root, "/tmp/r");
     EXPECT_FALSE(o.flash);
     EXPECT_TRUE(o.trace);
@@ -198,6 +204,64 @@ TEST(DesktopOptions, DataRoot) {
     EXPECT_NE(error.find("--root"), std::string::npos);
     EXPECT_EQ(parse({"--root", "/srv/q"}, homeless, &o), parse_result::ok);
     EXPECT_EQ(o.root, "/srv/q");
+}
+
+// Where F12 puts its screenshots, as xdg-user-dir PICTURES would find it,
+// with real files in a home folder of the test's own.
+TEST(DesktopOptions, PicturesFolder) {
+    namespace fs = std::filesystem;
+    char tmpl[] = "/tmp/quarn-pictures-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string home = tmpl;
+    auto write = [](const std::string& path, const std::string& text) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << text;
+    };
+    struct row {
+        const char* what;
+        std::map<std::string, std::string> vars;  // "~" stands for the home folder
+        const char* user_dirs;                    // ~/.config/user-dirs.dirs; null: none
+        bool pictures_exists;                     // ~/Pictures
+        const char* expected;                     // "" when none
+    } rows[] = {
+        {"variable", {{"XDG_PICTURES_DIR", "/srv/shots"}}, nullptr, true, "/srv/shots"},
+        {"file", {}, "# a comment\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", true, "~/Bilder"},
+        {"absolute in the file", {}, "XDG_PICTURES_DIR=\"/media/p\"\n", false, "/media/p"},
+        {"variable before file",
+         {{"XDG_PICTURES_DIR", "/srv/shots"}},
+         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         false,
+         "/srv/shots"},
+        {"relative variable ignored", {{"XDG_PICTURES_DIR", "shots"}}, nullptr, false, ""},
+        {"home means none",
+         {{"XDG_PICTURES_DIR", "~"}},
+         "XDG_PICTURES_DIR=\"$HOME/\"\n",
+         true,
+         "~/Pictures"},
+        {"commented out", {}, "#XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", true, "~/Pictures"},
+        {"other folders only", {}, "XDG_MUSIC_DIR=\"$HOME/Music\"\n", false, ""},
+        {"Pictures when nothing says", {}, nullptr, true, "~/Pictures"},
+        {"nothing", {}, nullptr, false, ""},
+    };
+    auto expand = [&](std::string v) { return v.rfind("~", 0) == 0 ? home + v.substr(1) : v; };
+    for (const row& r : rows) {
+        fs::remove_all(home + "/.config");
+        fs::remove_all(home + "/Pictures");
+        if (r.user_dirs) write(home + "/.config/user-dirs.dirs", r.user_dirs);
+        if (r.pictures_exists) fs::create_directories(home + "/Pictures");
+        fake_env env{{{"HOME", home}}};
+        for (const auto& [k, v] : r.vars) env.vars[k] = expand(v);
+        EXPECT_EQ(desktop::pictures_folder(env.lookup()), expand(r.expected)) << r.what;
+    }
+    // XDG_CONFIG_HOME moves the file.
+    fs::remove_all(home + "/Pictures");
+    write(home + "/elsewhere/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
+    fake_env env{{{"HOME", home}, {"XDG_CONFIG_HOME", home + "/elsewhere"}}};
+    EXPECT_EQ(desktop::pictures_folder(env.lookup()), home + "/Fotos");
+    desktop_options o;
+    ASSERT_EQ(parse({}, env, &o), parse_result::ok);
+    EXPECT_EQ(o.pictures, home + "/Fotos");
+    fs::remove_all(home);
 }
 
 }  // namespace

@@ -75,8 +75,9 @@ start() {
     shift
     mkdir -p "$run"
     [ ! -e "$run/root" ] || die "root is not fresh"
-    (cd "$run" && exec "$quarn" --root "$run/root" --lang en --scale 1 --trace "$@" \
-        >"$run/out.log" 2>"$run/err.log") &
+    # Screenshots go to the pictures folder; never the tester's own.
+    (cd "$run" && XDG_PICTURES_DIR="$run/pictures" exec "$quarn" --root "$run/root" --lang en \
+        --scale 1 --trace "$@" >"$run/out.log" 2>"$run/err.log") &
     quarn_pid=$!
     wid=
     for _ in $(seq 100); do
@@ -90,21 +91,37 @@ start() {
     shots=0
 }
 
-# shot NAME: F12, then wait for quarn to report the PNG; copies it to $run/NAME.png.
+# shot NAME: F12, then wait for quarn to report the PNG on stderr; copies it
+# to $run/NAME.png.
 shot() {
     local want=$((shots + 1)) n path
     x key F12 || die "xdotool key F12"
     for _ in $(seq 100); do
-        n=$(grep -c '^quarn: screenshot ' "$run/out.log")
+        n=$(grep -c '^quarn: screenshot ' "$run/err.log")
         [ "$n" -ge "$want" ] && break
         sleep 0.1
     done
     [ "$n" -ge "$want" ] || die "no screenshot within 10 s"
     shots=$want
-    path=$(grep '^quarn: screenshot ' "$run/out.log" | sed -n "${want}p" | cut -d' ' -f3-)
+    path=$(grep '^quarn: screenshot ' "$run/err.log" | sed -n "${want}p" | cut -d' ' -f3-)
     [ -f "$path" ] || die "screenshot $path is not there"
-    case "$path" in "$run"/*) ;; *) fail "screenshot $path is not in the current folder" ;; esac
+    case "$path" in "$run/pictures"/*) ;; *) fail "screenshot $path is not in the pictures folder" ;; esac
     cp "$path" "$run/$1.png"
+}
+
+# on_screen: the whole window lies on the 1280x1024 display.
+on_screen() {
+    local g pos size
+    for _ in $(seq 20); do
+        g=$(x getwindowgeometry "$wid")
+        pos=$(echo "$g" | sed -n 's/.*Position: \(-\?[0-9]*\),\(-\?[0-9]*\).*/\1 \2/p')
+        size=$(echo "$g" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+        set -- $pos $size
+        [ $# -eq 4 ] && [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le 1280 ] &&
+            [ $(($2 + $4)) -le 1024 ] && return 0
+        sleep 0.1
+    done
+    fail "$1: the window runs off the screen: $(echo "$g" | tr '\n' ' ')"
 }
 
 # changed A B RECTS...: how many pixels differ, and how many outside RECTS.
@@ -181,6 +198,8 @@ board="$bx $by $bw $bh"
 
 # ---- a game: move, flag with a long press, open, menu -> quit ------------
 start play
+grep -q '^quarn: language English, from --lang$' "$run/err.log" ||
+    fail "no word of the language taken: $(cat "$run/err.log")"
 shot start
 same start "$tmp/sim/0.png"
 window_shows start
@@ -250,6 +269,23 @@ x key --delay 20 Down Down Down Down Down Down Down Down Down Down Return
 quits "menu -> Quit game"
 grep -q '"event":"close"' "$run/out.log" || fail "no close event in the trace"
 
+# ---- once the game has saved its language, --lang says nothing more ------
+played=$run/root
+again=$tmp/again
+mkdir -p "$again"
+(cd "$again" && exec "$quarn" --root "$played" --lang ru --scale 1 \
+    >"$again/out.log" 2>"$again/err.log") &
+quarn_pid=$!
+for _ in $(seq 100); do
+    grep -q '^quarn: language' "$again/err.log" && break
+    sleep 0.1
+done
+grep -q "^quarn: language English, saved by the game in $played/system/config/quarn.cfg" \
+    "$again/err.log" || fail "a saved language is not named as the reason: $(cat "$again/err.log")"
+kill "$quarn_pid"
+wait "$quarn_pid"
+quarn_pid=
+
 # ---- turning the reader, then Back on a fresh board quits; strict panel ----
 start turn --panel strict
 shot portrait
@@ -272,6 +308,16 @@ shot portrait2
 window_shows portrait2
 x key Escape
 quits "Back on a fresh board"
+
+# ---- a tall reader turned keeps the window on the screen ----------------
+start fit --screen hd --scale fit
+on_screen "portrait"
+x key F5
+shot turned
+[ "$("$probe" size "$run/turned.png")" = "1448 1072" ] || fail "F5 did not turn the hd panel"
+on_screen "after F5"
+x key Escape
+quits "Back after turning"
 
 # ---- closing the window saves the settings too; a named screen ------------
 start close --screen medium --no-flash
