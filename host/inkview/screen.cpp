@@ -35,11 +35,26 @@ static rect clip2(const surface& s, const rect& clip) {
     return c;
 }
 
-// One row of n pixels. Short rows eight at a time rather than by memset:
-// the app's rectangles are mostly short rows, and under a sanitizer each
-// memset call costs more than writing a short row.
+// Under the address sanitizer every memset and memcmp checks its whole
+// range before it starts, which costs more than a short row itself: the
+// app's rectangles are mostly short rows (cells, bevels), so there they are
+// done by hand, eight pixels at a time. Elsewhere the C library's are best.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARN_ROWS_BY_HAND 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARN_ROWS_BY_HAND 1
+#endif
+#endif
+#ifdef QUARN_ROWS_BY_HAND
+constexpr bool checked_calls = true;
+#else
+constexpr bool checked_calls = false;
+#endif
+constexpr size_t by_hand_below = checked_calls ? 64 : 0;
+
 static void fill_row(uint8_t* p, int n, uint8_t grey) {
-    if (n >= 256) {
+    if (size_t(n) >= by_hand_below) {
         memset(p, grey, size_t(n));
         return;
     }
@@ -49,9 +64,9 @@ static void fill_row(uint8_t* p, int n, uint8_t grey) {
     for (; i < n; ++i) p[i] = grey;
 }
 
-// memcmp(a, b, n) == 0, short rows without the call: the same reasoning.
+// memcmp(a, b, n) == 0.
 static bool same_pixels(const uint8_t* a, const uint8_t* b, size_t n) {
-    if (n >= 256) return memcmp(a, b, n) == 0;
+    if (n >= by_hand_below) return memcmp(a, b, n) == 0;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t x, y;
@@ -66,8 +81,8 @@ static bool same_pixels(const uint8_t* a, const uint8_t* b, size_t n) {
 
 void fill(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h, uint8_t grey) {
     rect r = clip_rect(x, y, w, h, clip2(s, clip));
-    if (r.w == s.w) {
-        // Whole rows lie end to end.
+    if (checked_calls && r.w == s.w) {
+        // Whole rows lie end to end: one checked call for all of them.
         if (r.h > 0) memset(s.px + size_t(r.y) * s.w, grey, size_t(r.w) * r.h);
         return;
     }
@@ -197,8 +212,9 @@ static void push(update_mode mode, const rect& r) {
     state& s = st();
     const bool bw = mode == update_mode::bw;
     const bool every = mode == update_mode::full || s.opt.panel == panel_model::strict;
-    // Whole rows lie end to end: where every pixel goes, they go as one.
-    const bool as_one = every && r.w == s.w;
+    // Whole rows lie end to end: under the sanitizer they go as one checked
+    // call where every pixel goes.
+    const bool as_one = checked_calls && every && r.w == s.w;
     const int rows = as_one ? 1 : r.h;
     const size_t len = as_one ? size_t(r.w) * r.h : size_t(r.w);
     for (int j = r.y; j < r.y + rows; ++j) {
@@ -216,9 +232,15 @@ static void push(update_mode mode, const rect& r) {
             // Most rows of an update are unchanged: the cell's face under a
             // cursor frame, the header beside the clock.
             if (same_pixels(was, img, r.w)) continue;
+            // Eight unchanged pixels at a time are skipped whole.
             for (int i = 0; i < r.w; i += 8) {
                 const int n = std::min(8, r.w - i);
-                if (n == 8 && same_pixels(was + i, img + i, 8)) continue;
+                uint64_t now8 = 0, was8 = 0;
+                if (n == 8) {
+                    memcpy(&now8, img + i, 8);
+                    memcpy(&was8, was + i, 8);
+                    if (now8 == was8) continue;
+                }
                 for (int k = i; k < i + n; ++k)
                     if (img[k] != was[k]) shown[k] = bw ? bw_of(img[k]) : img[k];
             }
