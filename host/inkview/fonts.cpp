@@ -360,13 +360,9 @@ void draw_text_line(surface& s, const rect& clip, inkview_font* f, int x, int ba
         const int64_t i1 = std::min<int64_t>(g.w, int64_t(c.x) + c.w - gx);
         for (int64_t j = j0; j < j1; ++j) {
             const uint8_t* alpha = g.alpha.data() + size_t(j) * g.w;
-            const size_t row = size_t(gy + j) * s.w;
-            for (int64_t i = i0; i < i1; ++i) {
-                const int a = alpha[i];
-                if (a == 0) continue;
-                uint8_t& p = s.px[row + size_t(gx + i)];
-                p = uint8_t(p + ((int(grey) - p) * a + (grey > p ? 127 : -127)) / 255);
-            }
+            if (i1 > i0)
+                blend_row(s.px + size_t(gy + j) * s.w + size_t(gx + i0), alpha + i0,
+                          size_t(i1 - i0), grey);
         }
     });
 #else

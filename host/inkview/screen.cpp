@@ -35,78 +35,96 @@ static rect clip2(const surface& s, const rect& clip) {
     return c;
 }
 
-// Under the address sanitizer every memset and memcmp checks its whole
-// range before it starts, which costs more than a short row itself: the
-// app's rectangles are mostly short rows (cells, bevels), so there they are
-// done by hand, eight pixels at a time. Elsewhere the C library's are best.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUARN_ROWS_BY_HAND 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUARN_ROWS_BY_HAND 1
-#endif
-#endif
-#ifdef QUARN_ROWS_BY_HAND
-constexpr bool checked_calls = true;
-#else
-constexpr bool checked_calls = false;
-#endif
-constexpr size_t by_hand_below = checked_calls ? 64 : 0;
+// Longer runs go to the C library: one checked call costs little there.
+constexpr size_t by_hand_below = checked_calls ? 512 : 8;
 
-static void fill_row(uint8_t* p, int n, uint8_t grey) {
-    if (size_t(n) >= by_hand_below) {
-        memset(p, grey, size_t(n));
+QUARN_ROWS static inline uint64_t load8(const uint8_t* p) {
+    uint64_t v;
+    __builtin_memcpy(&v, p, 8);
+    return v;
+}
+
+QUARN_ROWS static inline void store8(uint8_t* p, uint64_t v) {
+    __builtin_memcpy(p, &v, 8);
+}
+
+// memset(p, grey, n). Short tails are written as overlapping words, so that
+// no loop is left for the compiler to make a library call of.
+QUARN_ROWS static void set_bytes(uint8_t* p, size_t n, uint8_t grey) {
+    if (n >= by_hand_below) {
+        memset(p, grey, n);
         return;
     }
     const uint64_t eight = grey * UINT64_C(0x0101010101010101);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) memcpy(p + i, &eight, 8);
-    for (; i < n; ++i) p[i] = grey;
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8) store8(p + i, eight);
+        store8(p + n - 8, eight);
+    } else if (n >= 4) {
+        const uint32_t four = uint32_t(eight);
+        __builtin_memcpy(p, &four, 4);
+        __builtin_memcpy(p + n - 4, &four, 4);
+    } else if (n > 0) {
+        p[0] = grey;
+        p[n / 2] = grey;
+        p[n - 1] = grey;
+    }
+}
+
+// memcpy(d, s, n) for buffers that do not overlap.
+QUARN_ROWS static void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n >= by_hand_below) {
+        memcpy(d, s, n);
+        return;
+    }
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8) store8(d + i, load8(s + i));
+        store8(d + n - 8, load8(s + n - 8));
+    } else {
+        for (size_t i = 0; i < n; ++i) d[i] = s[i];
+    }
 }
 
 // memcmp(a, b, n) == 0.
-static bool same_pixels(const uint8_t* a, const uint8_t* b, size_t n) {
+QUARN_ROWS static bool same_pixels(const uint8_t* a, const uint8_t* b, size_t n) {
     if (n >= by_hand_below) return memcmp(a, b, n) == 0;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t x, y;
-        memcpy(&x, a + i, 8);
-        memcpy(&y, b + i, 8);
-        if (x != y) return false;
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 <= n; i += 8)
+            if (load8(a + i) != load8(b + i)) return false;
+        return load8(a + n - 8) == load8(b + n - 8);
     }
-    for (; i < n; ++i)
+    for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return false;
     return true;
 }
 
+// h rows of w pixels from p, stride apart: a clipped rectangle.
+QUARN_ROWS static void fill_rows(uint8_t* p, size_t stride, int w, int h, uint8_t grey) {
+    if (size_t(w) == stride) {
+        // Whole rows lie end to end: one call for all of them.
+        set_bytes(p, size_t(w) * size_t(h), grey);
+        return;
+    }
+    if (w == 1) {
+        // Frame edges and bevels down a whole cell.
+        for (int j = 0; j < h; ++j) p[size_t(j) * stride] = grey;
+        return;
+    }
+    for (int j = 0; j < h; ++j) set_bytes(p + size_t(j) * stride, size_t(w), grey);
+}
+
+QUARN_ROWS void blend_row(uint8_t* __restrict p, const uint8_t* __restrict alpha, size_t n,
+                          uint8_t grey) {
+    for (size_t i = 0; i < n; ++i) {
+        const int a = alpha[i];
+        if (a == 0) continue;
+        p[i] = uint8_t(p[i] + ((int(grey) - p[i]) * a + (grey > p[i] ? 127 : -127)) / 255);
+    }
+}
+
 void fill(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h, uint8_t grey) {
-    rect r = clip_rect(x, y, w, h, clip2(s, clip));
-    if (checked_calls && r.w == s.w) {
-        // Whole rows lie end to end: one checked call for all of them.
-        if (r.h > 0) memset(s.px + size_t(r.y) * s.w, grey, size_t(r.w) * r.h);
-        return;
-    }
-    if (r.w <= 4) {
-        // Bevels and frame edges: a few pixels a row down a whole cell.
-        for (int j = r.y; j < r.y + r.h; ++j) {
-            uint8_t* p = s.px + size_t(j) * s.w + r.x;
-            switch (r.w) {
-                case 4:
-                    p[3] = grey;
-                    [[fallthrough]];
-                case 3:
-                    p[2] = grey;
-                    [[fallthrough]];
-                case 2:
-                    p[1] = grey;
-                    [[fallthrough]];
-                default:
-                    p[0] = grey;
-            }
-        }
-        return;
-    }
-    for (int j = r.y; j < r.y + r.h; ++j) fill_row(s.px + size_t(j) * s.w + r.x, r.w, grey);
+    const rect r = clip_rect(x, y, w, h, clip2(s, clip));
+    if (r.w == 0 || r.h == 0) return;
+    fill_rows(s.px + size_t(r.y) * s.w + r.x, size_t(s.w), r.w, r.h, grey);
 }
 
 void outline(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h,
@@ -208,57 +226,76 @@ const std::vector<uint8_t>& current_panel() {
     return s.panel;
 }
 
+constexpr uint64_t high_bits = UINT64_C(0x8080808080808080);
+
+// The high bit of every byte of v that is not zero.
+QUARN_ROWS static inline uint64_t nonzero_bytes(uint64_t v) {
+    const uint64_t low7 = ~high_bits;
+    return (v | ((v & low7) + low7)) & high_bits;
+}
+
+// One run of pixels the app pushes: what the panel shows of it changes,
+// and pushed remembers the image.
+QUARN_ROWS static void push_run(const uint8_t* __restrict img, uint8_t* __restrict was,
+                                uint8_t* __restrict shown, size_t n, bool every, bool bw) {
+    if (every) {
+        if (bw) {
+            for (size_t i = 0; i < n; ++i) shown[i] = img[i] < 128 ? 0 : 255;
+        } else {
+            copy_bytes(shown, img, n);
+        }
+    } else {
+        // Most rows of an update are unchanged: the cell's face under a
+        // cursor frame, the header beside the clock.
+        if (same_pixels(was, img, n)) return;
+        // Only what changed is driven, eight pixels at a time: the last
+        // eight overlap the ones before, which drives them the same again.
+        if (n >= 8) {
+            for (size_t i = 0;; i += 8) {
+                if (i + 8 > n) i = n - 8;
+                const uint64_t now = load8(img + i), then = load8(was + i);
+                if (now != then) {
+                    const uint64_t on = bw ? ((now & high_bits) >> 7) * 0xFF : now;
+                    const uint64_t changed = ((nonzero_bytes(now ^ then) & high_bits) >> 7) * 0xFF;
+                    store8(shown + i, (on & changed) | (load8(shown + i) & ~changed));
+                }
+                if (i + 8 == n) break;
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i)
+                if (img[i] != was[i]) shown[i] = bw ? (img[i] < 128 ? 0 : 255) : img[i];
+        }
+    }
+    copy_bytes(was, img, n);
+}
+
 static void push(update_mode mode, const rect& r) {
     state& s = st();
     const bool bw = mode == update_mode::bw;
     const bool every = mode == update_mode::full || s.opt.panel == panel_model::strict;
-    // Whole rows lie end to end: under the sanitizer they go as one checked
-    // call where every pixel goes.
-    const bool as_one = checked_calls && every && r.w == s.w;
+    // Whole rows lie end to end: one run for all of them.
+    const bool as_one = r.w == s.w;
     const int rows = as_one ? 1 : r.h;
     const size_t len = as_one ? size_t(r.w) * r.h : size_t(r.w);
-    for (int j = r.y; j < r.y + rows; ++j) {
-        const size_t at = size_t(j) * s.w + r.x;
-        const uint8_t* img = &s.image[at];
-        uint8_t* was = &s.pushed[at];
-        uint8_t* shown = &s.base[at];
-        if (every) {
-            if (bw) {
-                for (size_t i = 0; i < len; ++i) shown[i] = bw_of(img[i]);
-            } else {
-                memcpy(shown, img, len);
-            }
-        } else {
-            // Most rows of an update are unchanged: the cell's face under a
-            // cursor frame, the header beside the clock.
-            if (same_pixels(was, img, r.w)) continue;
-            // Eight unchanged pixels at a time are skipped whole.
-            for (int i = 0; i < r.w; i += 8) {
-                const int n = std::min(8, r.w - i);
-                uint64_t now8 = 0, was8 = 0;
-                if (n == 8) {
-                    memcpy(&now8, img + i, 8);
-                    memcpy(&was8, was + i, 8);
-                    if (now8 == was8) continue;
-                }
-                for (int k = i; k < i + n; ++k)
-                    if (img[k] != was[k]) shown[k] = bw ? bw_of(img[k]) : img[k];
-            }
-        }
-        memcpy(was, img, len);
+    const size_t first = size_t(r.y) * s.w + r.x;
+    for (int j = 0; j < rows; ++j) {
+        const size_t at = first + size_t(j) * s.w;
+        push_run(&s.image[at], &s.pushed[at], &s.base[at], len, every, bw);
     }
+    // pushed now equals the image all over r: nothing drawn inside it is
+    // left to compare.
+    int kept = 0;
+    for (int k = 0; k < s.unchecked_count; ++k) {
+        const rect& u = s.unchecked[k];
+        if (u.x < r.x || u.y < r.y || u.x + u.w > r.x + r.w || u.y + u.h > r.y + r.h)
+            s.unchecked[kept++] = u;
+    }
+    s.unchecked_count = kept;
     update_record u{mode, r.x, r.y, r.w, r.h};
     s.updates.push_back(u);
-    if (s.overlays.empty() && !s.panel_stale) {
-        for (int j = r.y; j < r.y + rows; ++j) {
-            const size_t at = size_t(j) * s.w + r.x;
-            memcpy(&s.panel[at], &s.base[at], len);
-        }
-        if (s.obs) s.obs->on_panel_changed();
-    } else {
-        // The overlay stays on top of whatever the app pushes meanwhile.
-        recompose_panel();
-    }
+    // The panel is put together when someone looks: most pushes are never
+    // looked at on their own (a fuzzing step, a script's step).
+    recompose_panel();
     if (s.obs) s.obs->on_update(u);
 }
 

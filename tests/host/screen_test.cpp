@@ -4,6 +4,7 @@
 #include <png.h>
 #endif
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -248,6 +249,55 @@ TEST_P(PanelModel, PartialUpdatesDriveWhatTheModelDrives) {
     EXPECT_EQ(std::vector<uint8_t>(ivhost::panel(), ivhost::panel() + 600 * 800),
               std::vector<uint8_t>(ivhost::image(), ivhost::image() + 600 * 800));
     EXPECT_FALSE(ivhost::first_unpushed(x, y));
+}
+
+// Rows are pushed many pixels at a time: against the rule pixel by pixel
+// (a pixel is driven when the model drives all or it changed since it was
+// last pushed), after every update of random rectangles of every width and
+// offset, all modes, whole rows too.
+TEST_P(PanelModel, EveryPixelFollowsTheRuleOfItsUpdate) {
+    const int w = ivhost::width(), h = ivhost::height();
+    std::vector<uint8_t> panel(size_t(w) * h, 255), pushed(panel);
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    const int greys[] = {0x000000, 0x404040, 0x7F7F7F, 0x808080, 0xB0B0B0, 0xFFFFFF};
+    for (int step = 0; step < 300; ++step) {
+        for (int k = next(4); k >= 0; --k)
+            FillArea(next(w) - 8, next(h) - 8, next(40) + 1, next(40) + 1, greys[next(6)]);
+        const int kind = next(8);
+        int x = next(w) - 4, y = next(h) - 4, rw = next(70) + 1, rh = next(30) + 1;
+        if (kind == 0) {  // whole rows
+            x = 0;
+            rw = w;
+        }
+        if (kind == 7) {
+            FullUpdateHQ();
+            x = y = 0;
+            rw = w;
+            rh = h;
+        } else if (kind < 4) {
+            PartialUpdate(x, y, rw, rh);
+        } else {
+            PartialUpdateBW(x, y, rw, rh);
+        }
+        const bool bw = kind >= 4 && kind < 7;
+        const bool all = kind == 7 || strict();
+        const uint8_t* img = ivhost::image();
+        for (int j = std::max(y, 0); j < std::min(y + rh, h); ++j) {
+            for (int i = std::max(x, 0); i < std::min(x + rw, w); ++i) {
+                const size_t at = size_t(j) * w + i;
+                if (all || img[at] != pushed[at]) panel[at] = bw ? ivhost::bw_of(img[at]) : img[at];
+                pushed[at] = img[at];
+            }
+        }
+        ASSERT_EQ(std::vector<uint8_t>(ivhost::panel(), ivhost::panel() + panel.size()), panel)
+            << "panel after step " << step;
+        ASSERT_EQ(std::vector<uint8_t>(ivhost::pushed(), ivhost::pushed() + pushed.size()), pushed)
+            << "pushed after step " << step;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PanelModel,
