@@ -105,6 +105,10 @@ struct state {
     int w = 600, h = 800;
     int orientation = 0;
     std::vector<uint8_t> image, pushed, base, panel;
+    // pushed and base are white but not yet written so: whoever reads them
+    // first writes them (settle_white), and an update of every pixel of the
+    // screen leaves nothing to write.
+    bool white_pending = false;
     // The panel is put together again only when someone looks at it.
     bool panel_stale = false;
     // Where the app drew since image and pushed last agreed: only there can
@@ -151,6 +155,8 @@ void draw_logged(const char* op, std::initializer_list<int> args, const char* te
 void recompose_panel();
 // The panel as it is now.
 const std::vector<uint8_t>& current_panel();
+// pushed and base as they are: written white first if still pending.
+void settle_white();
 void set_screen_size(int w, int h);
 // Runs app code (handler, timer, menu or dialog procedure); a CloseApp made
 // inside it takes effect when the outermost call returns.

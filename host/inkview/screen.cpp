@@ -172,10 +172,9 @@ void draw_logged(const char* op, std::initializer_list<int> args, const char* te
     s.draws.push_back({op, std::vector<int>(args), text ? text : ""});
 }
 
-void note_drawn(int64_t x, int64_t y, int64_t w, int64_t h) {
+// r is clipped to the screen and not empty.
+static void note_clipped(const rect& r) {
     state& s = st();
-    const rect r = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
-    if (r.w == 0 || r.h == 0) return;
     if (s.unchecked_count == state::max_unchecked) {
         rect& b = s.unchecked[0];
         for (int k = 1; k < s.unchecked_count; ++k) {
@@ -191,6 +190,11 @@ void note_drawn(int64_t x, int64_t y, int64_t w, int64_t h) {
     s.unchecked[s.unchecked_count++] = r;
 }
 
+void note_drawn(int64_t x, int64_t y, int64_t w, int64_t h) {
+    const rect r = clip_rect(x, y, w, h, {0, 0, st().w, st().h});
+    if (r.w != 0 && r.h != 0) note_clipped(r);
+}
+
 static surface image_surface() {
     state& s = st();
     return {s.image.data(), s.w, s.h};
@@ -200,10 +204,20 @@ static void size_buffers() {
     state& s = st();
     const size_t n = size_t(s.w) * s.h;
     s.image.assign(n, 255);
-    s.pushed.assign(n, 255);
-    s.base.assign(n, 255);
-    s.panel.assign(n, 255);
+    // Whoever looks at pushed or base first writes them white; the panel is
+    // put together from base at its next look.
+    s.pushed.resize(n);
+    s.base.resize(n);
+    s.white_pending = true;
     s.unchecked_count = 0;
+}
+
+void settle_white() {
+    state& s = st();
+    if (!s.white_pending) return;
+    s.white_pending = false;
+    std::fill(s.pushed.begin(), s.pushed.end(), uint8_t(255));
+    std::fill(s.base.begin(), s.base.end(), uint8_t(255));
 }
 
 // Drawing the overlays again at every change cost most of a menu walk;
@@ -219,6 +233,7 @@ const std::vector<uint8_t>& current_panel() {
     state& s = st();
     if (s.panel_stale) {
         s.panel_stale = false;
+        settle_white();
         s.panel = s.base;
         surface p{s.panel.data(), s.w, s.h};
         for (auto& o : s.overlays) o->draw(p);
@@ -278,6 +293,11 @@ static void push(update_mode mode, const rect& r) {
     const int rows = as_one ? 1 : r.h;
     const size_t len = as_one ? size_t(r.w) * r.h : size_t(r.w);
     const size_t first = size_t(r.y) * s.w + r.x;
+    // An update of every pixel of the screen leaves nothing white to write.
+    if (every && r.w == s.w && r.h == s.h)
+        s.white_pending = false;
+    else
+        settle_white();
     for (int j = 0; j < rows; ++j) {
         const size_t at = first + size_t(j) * s.w;
         push_run(&s.image[at], &s.pushed[at], &s.base[at], len, every, bw);
@@ -331,9 +351,11 @@ const uint8_t* panel() {
     return current_panel().data();
 }
 const uint8_t* panel_beneath_overlays() {
+    settle_white();
     return st().base.data();
 }
 const uint8_t* pushed() {
+    settle_white();
     return st().pushed.data();
 }
 
@@ -362,6 +384,7 @@ uint8_t bw_of(uint8_t grey) {
 
 bool first_unpushed(int& x, int& y) {
     state& s = st();
+    settle_white();
     // Checked after every scripted command and fuzzing step: elsewhere the
     // two agreed last time and neither has changed since, so only where the
     // app drew since is compared. The first pixel overall is the first of
@@ -492,9 +515,12 @@ void ClearScreen(void) {
 
 void FillArea(int x, int y, int w, int h, int color) {
     draw_logged("FillArea", {x, y, w, h, color});
-    note_drawn(x, y, w, h);
-    surface s = image_surface();
-    fill(s, {0, 0, s.w, s.h}, x, y, w, h, grey_of(color));
+    // Most of what the app draws: clipped once for both.
+    state& s = st();
+    const rect r = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
+    if (r.w == 0 || r.h == 0) return;
+    note_clipped(r);
+    fill_rows(&s.image[size_t(r.y) * s.w + r.x], size_t(s.w), r.w, r.h, grey_of(color));
 }
 
 void DrawRect(int x, int y, int w, int h, int color) {

@@ -251,11 +251,16 @@ TEST_P(PanelModel, PartialUpdatesDriveWhatTheModelDrives) {
     EXPECT_FALSE(ivhost::first_unpushed(x, y));
 }
 
-// Rows are pushed many pixels at a time: against the rule pixel by pixel
+// Rows are pushed many pixels at a time, and the white of a reset is
+// written when first needed: against the rule pixel by pixel
 // (a pixel is driven when the model drives all or it changed since it was
 // last pushed), after every update of random rectangles of every width and
 // offset, all modes, whole rows too.
 TEST_P(PanelModel, EveryPixelFollowsTheRuleOfItsUpdate) {
+    // A reset makes all white again, whatever was shown before it.
+    FillArea(0, 0, 600, 800, 0x000000);
+    FullUpdateHQ();
+    ivhost::reset(opt);
     const int w = ivhost::width(), h = ivhost::height();
     std::vector<uint8_t> panel(size_t(w) * h, 255), pushed(panel);
     uint32_t seed = 12345;
