@@ -254,32 +254,37 @@ QUARN_ROWS static inline uint64_t nonzero_bytes(uint64_t v) {
 QUARN_ROWS static void push_run(const uint8_t* __restrict img, uint8_t* __restrict was,
                                 uint8_t* __restrict shown, size_t n, bool every, bool bw) {
     if (every) {
+        // Both in one pass: the image is read once.
         if (bw) {
-            for (size_t i = 0; i < n; ++i) shown[i] = img[i] < 128 ? 0 : 255;
-        } else {
-            copy_bytes(shown, img, n);
-        }
-    } else {
-        // Most rows of an update are unchanged: the cell's face under a
-        // cursor frame, the header beside the clock.
-        if (same_pixels(was, img, n)) return;
-        // Only what changed is driven, eight pixels at a time: the last
-        // eight overlap the ones before, which drives them the same again.
-        if (n >= 8) {
-            for (size_t i = 0;; i += 8) {
-                if (i + 8 > n) i = n - 8;
-                const uint64_t now = load8(img + i), then = load8(was + i);
-                if (now != then) {
-                    const uint64_t on = bw ? ((now & high_bits) >> 7) * 0xFF : now;
-                    const uint64_t changed = ((nonzero_bytes(now ^ then) & high_bits) >> 7) * 0xFF;
-                    store8(shown + i, (on & changed) | (load8(shown + i) & ~changed));
-                }
-                if (i + 8 == n) break;
+            for (size_t i = 0; i < n; ++i) {
+                const uint8_t v = img[i];
+                shown[i] = v < 128 ? 0 : 255;
+                was[i] = v;
             }
         } else {
-            for (size_t i = 0; i < n; ++i)
-                if (img[i] != was[i]) shown[i] = bw ? (img[i] < 128 ? 0 : 255) : img[i];
+            for (size_t i = 0; i < n; ++i) shown[i] = was[i] = img[i];
         }
+        return;
+    }
+    // Most rows of an update are unchanged: the cell's face under a
+    // cursor frame, the header beside the clock.
+    if (same_pixels(was, img, n)) return;
+    // Only what changed is driven, eight pixels at a time: the last
+    // eight overlap the ones before, which drives them the same again.
+    if (n >= 8) {
+        for (size_t i = 0;; i += 8) {
+            if (i + 8 > n) i = n - 8;
+            const uint64_t now = load8(img + i), then = load8(was + i);
+            if (now != then) {
+                const uint64_t on = bw ? ((now & high_bits) >> 7) * 0xFF : now;
+                const uint64_t changed = ((nonzero_bytes(now ^ then) & high_bits) >> 7) * 0xFF;
+                store8(shown + i, (on & changed) | (load8(shown + i) & ~changed));
+            }
+            if (i + 8 == n) break;
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            if (img[i] != was[i]) shown[i] = bw ? (img[i] < 128 ? 0 : 255) : img[i];
     }
     copy_bytes(was, img, n);
 }
