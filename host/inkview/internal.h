@@ -109,8 +109,10 @@ struct state {
     // first writes them (settle_white), and an update of every pixel of the
     // screen leaves nothing to write.
     bool white_pending = false;
-    // The panel is put together again only when someone looks at it.
+    // The panel is put together again only when someone looks at it: all
+    // of it, or (no overlay shown) only where base changed since.
     bool panel_stale = false;
+    rect panel_due = {};
     // Where the app drew since image and pushed last agreed: only there can
     // they differ. A few rectangles; more are merged into their bounds.
     static constexpr int max_unchecked = 8;

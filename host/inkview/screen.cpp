@@ -99,8 +99,8 @@ QUARN_ROWS static bool same_pixels(const uint8_t* a, const uint8_t* b, size_t n)
 
 // h rows of w pixels from p, stride apart: a clipped rectangle.
 QUARN_ROWS static void fill_rows(uint8_t* p, size_t stride, int w, int h, uint8_t grey) {
-    if (size_t(w) == stride) {
-        // Whole rows lie end to end: one call for all of them.
+    if (checked_calls && size_t(w) == stride) {
+        // Whole rows lie end to end: under the sanitizer one call for all.
         set_bytes(p, size_t(w) * size_t(h), grey);
         return;
     }
@@ -172,19 +172,18 @@ void draw_logged(const char* op, std::initializer_list<int> args, const char* te
     s.draws.push_back({op, std::vector<int>(args), text ? text : ""});
 }
 
+// The smallest rectangle holding both.
+static rect bounds(const rect& a, const rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
 // r is clipped to the screen and not empty.
 static void note_clipped(const rect& r) {
     state& s = st();
     if (s.unchecked_count == state::max_unchecked) {
         rect& b = s.unchecked[0];
-        for (int k = 1; k < s.unchecked_count; ++k) {
-            const rect& o = s.unchecked[k];
-            const int x1 = std::max(b.x + b.w, o.x + o.w), y1 = std::max(b.y + b.h, o.y + o.h);
-            b.x = std::min(b.x, o.x);
-            b.y = std::min(b.y, o.y);
-            b.w = x1 - b.x;
-            b.h = y1 - b.y;
-        }
+        for (int k = 1; k < s.unchecked_count; ++k) b = bounds(b, s.unchecked[k]);
         s.unchecked_count = 1;
     }
     s.unchecked[s.unchecked_count++] = r;
@@ -233,10 +232,18 @@ const std::vector<uint8_t>& current_panel() {
     state& s = st();
     if (s.panel_stale) {
         s.panel_stale = false;
+        s.panel_due = {};
         settle_white();
         s.panel = s.base;
         surface p{s.panel.data(), s.w, s.h};
         for (auto& o : s.overlays) o->draw(p);
+    } else if (s.panel_due.w > 0) {
+        const rect& r = s.panel_due;
+        for (int j = r.y; j < r.y + r.h; ++j) {
+            const size_t at = size_t(j) * s.w + r.x;
+            copy_bytes(&s.panel[at], &s.base[at], size_t(r.w));
+        }
+        s.panel_due = {};
     }
     return s.panel;
 }
@@ -254,8 +261,12 @@ QUARN_ROWS static inline uint64_t nonzero_bytes(uint64_t v) {
 QUARN_ROWS static void push_run(const uint8_t* __restrict img, uint8_t* __restrict was,
                                 uint8_t* __restrict shown, size_t n, bool every, bool bw) {
     if (every) {
-        // Both in one pass: the image is read once.
-        if (bw) {
+        // Under the sanitizer both in one pass, the image read once; else
+        // the C library's copies are faster still.
+        if (!bw && !checked_calls) {
+            memcpy(shown, img, n);
+            memcpy(was, img, n);
+        } else if (bw) {
             for (size_t i = 0; i < n; ++i) {
                 const uint8_t v = img[i];
                 shown[i] = v < 128 ? 0 : 255;
@@ -293,8 +304,8 @@ static void push(update_mode mode, const rect& r) {
     state& s = st();
     const bool bw = mode == update_mode::bw;
     const bool every = mode == update_mode::full || s.opt.panel == panel_model::strict;
-    // Whole rows lie end to end: one run for all of them.
-    const bool as_one = r.w == s.w;
+    // Whole rows lie end to end: under the sanitizer one run for all.
+    const bool as_one = checked_calls && every && r.w == s.w;
     const int rows = as_one ? 1 : r.h;
     const size_t len = as_one ? size_t(r.w) * r.h : size_t(r.w);
     const size_t first = size_t(r.y) * s.w + r.x;
@@ -320,7 +331,13 @@ static void push(update_mode mode, const rect& r) {
     s.updates.push_back(u);
     // The panel is put together when someone looks: most pushes are never
     // looked at on their own (a fuzzing step, a script's step).
-    recompose_panel();
+    if (s.overlays.empty() && !s.panel_stale) {
+        s.panel_due = s.panel_due.w == 0 ? r : bounds(s.panel_due, r);
+        if (s.obs) s.obs->on_panel_changed();
+    } else {
+        // The overlay stays on top of whatever the app pushes meanwhile.
+        recompose_panel();
+    }
     if (s.obs) s.obs->on_update(u);
 }
 
