@@ -84,10 +84,9 @@ QUARN_ROWS static void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
     }
 }
 
-// memcmp(a, b, n) == 0. Under the sanitizer always by hand: a checked
-// memcmp also hands its bytes to the fuzzer, and most rows differ early.
+// memcmp(a, b, n) == 0.
 QUARN_ROWS static bool same_pixels(const uint8_t* a, const uint8_t* b, size_t n) {
-    if (!checked_calls && n >= by_hand_below) return memcmp(a, b, n) == 0;
+    if (n >= by_hand_below) return memcmp(a, b, n) == 0;
     if (n >= 8) {
         for (size_t i = 0; i + 8 <= n; i += 8)
             if (load8(a + i) != load8(b + i)) return false;
