@@ -213,6 +213,9 @@ bool resolve(const std::string& family, bool bold, std::string& file, int& index
     return true;
 }
 
+const glyph* glyph_of(font_data* d, uint32_t index);
+uint32_t glyph_index(font_data* d, uint32_t cp);
+
 std::unique_ptr<font_data> load(const std::string& name, int size) {
     std::string family, file;
     bool bold = false, is_bold = false;
@@ -226,7 +229,8 @@ std::unique_ptr<font_data> load(const std::string& name, int size) {
     static std::map<face_key, std::shared_ptr<font_data::face_data>> faces;
     const face_key key{file, index, size, synth_bold};
     auto it = faces.find(key);
-    if (it == faces.end()) {
+    const bool fresh = it == faces.end();
+    if (fresh) {
         auto f = std::make_shared<font_data::face_data>();
         if (FT_New_Face(ft(), file.c_str(), index, &f->face) != 0) {
             f->face = nullptr;
@@ -244,6 +248,10 @@ std::unique_ptr<font_data> load(const std::string& name, int size) {
     d->synth_bold = synth_bold;
     d->ascent = int((d->face->size->metrics.ascender + 32) >> 6);
     d->line_height = int((d->face->size->metrics.height + 32) >> 6);
+    if (fresh && st().opt.glyphs_ahead) {
+        for (uint32_t cp = 0x20; cp < 0x7F; ++cp) glyph_of(d.get(), glyph_index(d.get(), cp));
+        for (uint32_t cp = 0x401; cp < 0x452; ++cp) glyph_of(d.get(), glyph_index(d.get(), cp));
+    }
     return d;
 }
 

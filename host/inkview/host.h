@@ -57,6 +57,10 @@ struct options {
     // No font opens (OpenFont gives null, EnumFonts lists none), as on the
     // ARM stand-in, which has neither font files nor a renderer.
     bool no_fonts = false;
+    // A face met for the first time renders the letters of both languages
+    // at once. For fuzzing: libFuzzer runs an input again for a leak check
+    // whenever it allocated more than it freed, as a first-time glyph does.
+    bool glyphs_ahead = false;
 };
 
 // Resets every piece of stand-in state (screen, panel, timers, overlays,

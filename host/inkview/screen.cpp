@@ -536,9 +536,10 @@ void ClearScreen(void) {
 }
 
 void FillArea(int x, int y, int w, int h, int color) {
-    draw_logged("FillArea", {x, y, w, h, color});
-    // Most of what the app draws: clipped once for both.
+    // Most of what the app draws: the log's arguments are built only when
+    // it is on, and the rectangle is clipped once for both uses.
     state& s = st();
+    if (s.draw_log_on) draw_logged("FillArea", {x, y, w, h, color});
     const rect r = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
     if (r.w == 0 || r.h == 0) return;
     note_clipped(r);
