@@ -543,7 +543,7 @@ void SetFont(inkview_font* font, int color) {
 }
 
 int DrawTextRect(int x, int y, int w, int h, const char* text, int flags) {
-    draw_logged("DrawTextRect", {x, y, w, h, flags}, text);
+    if (st().draw_log_on) draw_logged("DrawTextRect", {x, y, w, h, flags}, text);
     if (!text || w < 1 || h < 1 || !current.font) return 0;
     inkview_font* f = current.font;
     state& s = st();

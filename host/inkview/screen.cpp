@@ -547,14 +547,14 @@ void FillArea(int x, int y, int w, int h, int color) {
 }
 
 void DrawRect(int x, int y, int w, int h, int color) {
-    draw_logged("DrawRect", {x, y, w, h, color});
+    if (st().draw_log_on) draw_logged("DrawRect", {x, y, w, h, color});
     note_drawn(x, y, w, h);
     surface s = image_surface();
     outline(s, {0, 0, s.w, s.h}, x, y, w, h, grey_of(color));
 }
 
 void DrawLine(int x1, int y1, int x2, int y2, int color) {
-    draw_logged("DrawLine", {x1, y1, x2, y2, color});
+    if (st().draw_log_on) draw_logged("DrawLine", {x1, y1, x2, y2, color});
     note_drawn(std::min(x1, x2), std::min(y1, y2), std::llabs(int64_t(x2) - x1) + 1,
                std::llabs(int64_t(y2) - y1) + 1);
     surface s = image_surface();
@@ -562,12 +562,12 @@ void DrawLine(int x1, int y1, int x2, int y2, int color) {
 }
 
 void PartialUpdate(int x, int y, int w, int h) {
-    draw_logged("PartialUpdate", {x, y, w, h});
+    if (st().draw_log_on) draw_logged("PartialUpdate", {x, y, w, h});
     partial(update_mode::partial, x, y, w, h);
 }
 
 void PartialUpdateBW(int x, int y, int w, int h) {
-    draw_logged("PartialUpdateBW", {x, y, w, h});
+    if (st().draw_log_on) draw_logged("PartialUpdateBW", {x, y, w, h});
     partial(update_mode::bw, x, y, w, h);
 }
 
