@@ -84,9 +84,20 @@ QUARN_ROWS static void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
     }
 }
 
-// memcmp(a, b, n) == 0.
+// memcmp(a, b, n) == 0. Under the sanitizer long rows too are compared by
+// hand, 32 bytes a step: a checked memcmp also hands its bytes to the fuzzer.
+QUARN_ROWS static inline bool differ32(const uint8_t* p, const uint8_t* q) {
+    return ((load8(p) ^ load8(q)) | (load8(p + 8) ^ load8(q + 8)) |
+            (load8(p + 16) ^ load8(q + 16)) | (load8(p + 24) ^ load8(q + 24))) != 0;
+}
+
 QUARN_ROWS static bool same_pixels(const uint8_t* a, const uint8_t* b, size_t n) {
-    if (n >= by_hand_below) return memcmp(a, b, n) == 0;
+    if (!checked_calls && n >= by_hand_below) return memcmp(a, b, n) == 0;
+    if (n >= 32) {
+        for (size_t i = 0; i + 32 <= n; i += 32)
+            if (differ32(a + i, b + i)) return false;
+        return !differ32(a + n - 32, b + n - 32);
+    }
     if (n >= 8) {
         for (size_t i = 0; i + 8 <= n; i += 8)
             if (load8(a + i) != load8(b + i)) return false;
