@@ -69,6 +69,31 @@ TEST_F(StandIn, ForcedLineHeightReplacesTheFontsOwn) {
     CloseFont(g);
 }
 
+// Glyphs rendered ahead, when a face is first met, draw the same text as
+// glyphs rendered when first drawn (synthetic bold too).
+TEST_F(StandIn, GlyphsRenderedAheadDrawTheSameText) {
+    const char* text = "Best 12:59 Новая игра?";
+    std::vector<uint8_t> drawn[2];
+    for (int ahead = 0; ahead < 2; ++ahead) {
+        // The stand-in keeps at most 64 faces and then starts afresh: these
+        // push out the face the text is drawn with.
+        for (int size = 150; size < 215; ++size) CloseFont(OpenFont("DejaVuSans", size, 1));
+        opt.glyphs_ahead = ahead == 1;
+        ivhost::reset(opt);
+        for (const char* name : {"DejaVuSans", "DejaVuSans-Bold", "DroidSans"}) {
+            inkview_font* f = OpenFont(name, 33, 1);
+            if (!f) continue;
+            SetFont(f, 0x000000);
+            DrawTextRect(0, 100, 600, 100, text, 0x22);
+            CloseFont(f);
+        }
+        drawn[ahead].assign(ivhost::image(), ivhost::image() + 600 * 800);
+    }
+    EXPECT_LT(dark_pixels(drawn[0].data(), 0, 100, 600, 100), 600 * 100);
+    EXPECT_GT(dark_pixels(drawn[0].data(), 0, 100, 600, 100), 0);
+    EXPECT_TRUE(drawn[0] == drawn[1]);
+}
+
 TEST_F(StandIn, EnumFontsListsFamiliesThatOpen) {
     const char** names = EnumFonts();
     ASSERT_NE(names, nullptr);
