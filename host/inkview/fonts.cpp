@@ -45,8 +45,6 @@ struct font_data {
         }
     };
     std::shared_ptr<face_data> shared;
-    FT_Face face = nullptr;  // shared->face
-    std::unordered_map<uint32_t, glyph>* glyphs = nullptr;
 #endif
 };
 
@@ -242,12 +240,10 @@ std::unique_ptr<font_data> load(const std::string& name, int size) {
     }
     auto d = std::make_unique<font_data>();
     d->shared = it->second;
-    d->face = d->shared->face;
-    d->glyphs = &d->shared->glyphs;
     d->name = name;
     d->synth_bold = synth_bold;
-    d->ascent = int((d->face->size->metrics.ascender + 32) >> 6);
-    d->line_height = int((d->face->size->metrics.height + 32) >> 6);
+    d->ascent = int((d->shared->face->size->metrics.ascender + 32) >> 6);
+    d->line_height = int((d->shared->face->size->metrics.height + 32) >> 6);
     if (fresh && st().opt.glyphs_ahead) {
         for (uint32_t cp = 0x20; cp < 0x7F; ++cp) glyph_of(d.get(), glyph_index(d.get(), cp));
         for (uint32_t cp = 0x401; cp < 0x452; ++cp) glyph_of(d.get(), glyph_index(d.get(), cp));
@@ -256,11 +252,11 @@ std::unique_ptr<font_data> load(const std::string& name, int size) {
 }
 
 const glyph* glyph_of(font_data* d, uint32_t index) {
-    auto it = d->glyphs->find(index);
-    if (it != d->glyphs->end()) return &it->second;
+    auto it = d->shared->glyphs.find(index);
+    if (it != d->shared->glyphs.end()) return &it->second;
     glyph g;
-    FT_GlyphSlot slot = d->face->glyph;
-    if (FT_Load_Glyph(d->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
+    FT_GlyphSlot slot = d->shared->face->glyph;
+    if (FT_Load_Glyph(d->shared->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
         if (d->synth_bold) FT_GlyphSlot_Embolden(slot);
         g.advance = int(slot->advance.x);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
@@ -276,13 +272,14 @@ const glyph* glyph_of(font_data* d, uint32_t index) {
         }
     }
     // Keeps the cache bounded whatever text the app draws.
-    if (d->glyphs->size() > 4096) d->glyphs->clear();
-    return &((*d->glyphs)[index] = std::move(g));
+    if (d->shared->glyphs.size() > 4096) d->shared->glyphs.clear();
+    return &(d->shared->glyphs[index] = std::move(g));
 }
 
 uint32_t glyph_index(font_data* d, uint32_t cp) {
-    uint32_t gi = FT_Get_Char_Index(d->face, cp);
-    if (gi == 0 && cp != replacement_char) gi = FT_Get_Char_Index(d->face, replacement_char);
+    uint32_t gi = FT_Get_Char_Index(d->shared->face, cp);
+    if (gi == 0 && cp != replacement_char)
+        gi = FT_Get_Char_Index(d->shared->face, replacement_char);
     // Else the font's own mark for a missing glyph (.notdef, index 0).
     return gi;
 }
@@ -292,14 +289,14 @@ template <class F>
 int walk(font_data* d, const char* s, size_t n, F&& f) {
     int64_t pen = 0;
     uint32_t prev = 0;
-    const bool kern = FT_HAS_KERNING(d->face);
+    const bool kern = FT_HAS_KERNING(d->shared->face);
     const auto* u = reinterpret_cast<const unsigned char*>(s);
     for (size_t i = 0; i < n;) {
         const uint32_t cp = utf8_next(u, n, &i);
         const uint32_t gi = glyph_index(d, cp);
         if (kern && prev && gi) {
             FT_Vector k;
-            if (FT_Get_Kerning(d->face, prev, gi, FT_KERNING_DEFAULT, &k) == 0) pen += k.x;
+            if (FT_Get_Kerning(d->shared->face, prev, gi, FT_KERNING_DEFAULT, &k) == 0) pen += k.x;
         }
         const glyph* g = glyph_of(d, gi);
         f(*g, pen);
@@ -342,7 +339,7 @@ int font_line_height(inkview_font* f) {
 int text_width(inkview_font* f, const char* s, size_t n) {
 #ifdef QUARN_HOST_FONTS
     font_data* d = data_of(f);
-    if (!d || !d->face) return 0;
+    if (!d || !d->shared) return 0;
     return walk(d, s, n, [](const glyph&, int64_t) {});
 #else
     (void)f;
@@ -356,7 +353,7 @@ void draw_text_line(surface& s, const rect& clip, inkview_font* f, int x, int ba
                     uint8_t grey, const char* text, size_t n) {
 #ifdef QUARN_HOST_FONTS
     font_data* d = data_of(f);
-    if (!d || !d->face) return;
+    if (!d || !d->shared) return;
     const rect c = clip_rect(clip.x, clip.y, clip.w, clip.h, {0, 0, s.w, s.h});
     if (c.w == 0) return;
     walk(d, text, n, [&](const glyph& g, int64_t pen) {
