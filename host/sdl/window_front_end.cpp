@@ -357,13 +357,11 @@ void window_front_end::run() {
     SDL_HideWindow(window_);
 }
 
-void window_front_end::trace(const std::string& fields) {
+// The event lines of quarn-sim, with the time they happened at.
+void window_front_end::emit_line(const std::string& fields) {
+    if (!opt_.trace) return;
     std::printf("{%s,\"at\":%lld}\n", fields.c_str(), static_cast<long long>(ivhost::now_ms()));
     std::fflush(stdout);
-}
-
-void window_front_end::emit_line(const std::string& fields) {
-    if (opt_.trace) trace(fields);
 }
 
 void window_front_end::on_update(const ivhost::update_record& u) {

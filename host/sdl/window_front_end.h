@@ -52,7 +52,6 @@ class window_front_end : public ivhost::front_end, public event_lines::writer {
     void screenshot();
     void render();
     void fit_to_panel(bool resize_window);
-    void trace(const std::string& fields);
 
     desktop_options opt_;
     std::string language_reason_;
