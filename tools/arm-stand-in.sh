@@ -5,8 +5,6 @@
 # Built without FreeType and libpng, as tools/arm-test.sh builds: Debian's
 # armel FreeType wants an armel libpng of the PC's exact version, which the
 # mirror lacks. So no font opens (no text is drawn) and `png` fails.
-# -Wno-psabi: GCC notes that std::map passes its iterators as GCC 7.1
-# changed them; everything here is built by the one compiler.
 #   bash tools/arm-stand-in.sh [BUILD_DIR]     (default build/reader-stand-in)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +14,7 @@ quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user
 build=${1:-build/reader-stand-in}
 out=build/reader/stand-in
 
-CXXFLAGS=-Wno-psabi cmake -S . -B "$build" -G Ninja \
+cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabi.cmake" \
     -DQUARN_HOST_FONTS=OFF -DQUARN_HOST_PNG=OFF -DQUARN_SDL=OFF -DQUARN_BENCH=OFF \
