@@ -55,6 +55,17 @@ quarn_tree_configure(release soak)
 quarn_tree_build(soak release soak)
 quarn_tree_tests(soak soak soak)
 
+# Long runs first, so that they overlap the other builds: the fuzz runs take
+# a fixed time, the soak is one long process and the ARM tests run long under
+# qemu-arm. ctest starts the costliest test that is ready (later runs go by
+# the times it measured).
+set_tests_properties(fuzz.configure fuzz.build fuzz.tests PROPERTIES COST 70)
+set_tests_properties(release.configure soak.build soak.tests PROPERTIES COST 60)
+set_tests_properties(arm.configure arm.build arm.tests PROPERTIES COST 50)
+set_tests_properties(asan.configure asan.build asan.tests PROPERTIES COST 40)
+set_tests_properties(reader.configure reader.build reader.tests reader-stand-in.configure
+  reader-stand-in.build PROPERTIES COST 30)
+
 # The shipped quarn.app played end to end under qemu-arm on the ARM stand-in
 # (tools/reader-sim.sh): the end-to-end suite, then the same scripts against
 # this build's quarn-sim --no-fonts, line for line. One test a module, so
@@ -77,6 +88,6 @@ if(TARGET quarn-sim AND Python3_Interpreter_FOUND)
     set_tests_properties(reader.e2e.${module} PROPERTIES
       FIXTURES_REQUIRED "tree.reader.built;tree.reader-stand-in.built"
       ENVIRONMENT "QUARN_RANDOM_SCRIPTS=3;QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in"
-      LABELS "tree;reader" TIMEOUT 600)
+      LABELS "tree;reader" TIMEOUT 600 COST 20)
   endforeach()
 endif()
