@@ -38,6 +38,6 @@ quarn_need_packages() {
     fi
 }
 
-# What every build needs: compiler, CMake, and the stand-in's libraries.
-QUARN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-dev
-                      libpng-dev fonts-liberation2 fonts-dejavu-core)
+# What every build needs: compiler, CMake, and the stand-in's header-only
+# stb (fonts and PNG) with the font files it draws with.
+QUARN_BUILD_PACKAGES=(cmake ninja-build g++ libstb-dev fonts-liberation2 fonts-dejavu-core)
