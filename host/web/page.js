@@ -40,6 +40,21 @@
     flash: option('flash', 'on', (v) => v === 'on' || v === 'off'),
   };
 
+  // The window's --screen: a preset (host/sdl/desktop_options.cpp has the
+  // same four) or WxH, each side 100 to 4096.
+  const SCREENS = {
+    small: [600, 800], medium: [758, 1024], hd: [1072, 1448], large: [1404, 1872],
+  };
+  function parseScreen(text) {
+    const t = text.trim().toLowerCase();
+    if (SCREENS[t]) return { width: SCREENS[t][0], height: SCREENS[t][1] };
+    const m = /^(\d{1,5})x(\d{1,5})$/.exec(t);
+    if (!m) return null;
+    const width = Number(m[1]), height = Number(m[2]);
+    const ok = (v) => v >= 100 && v <= 4096;
+    return ok(width) && ok(height) ? { width, height } : null;
+  }
+
   function fillForm() {
     form.elements.screen.value = opts.screen;
     form.elements.lang.value = opts.lang;
@@ -272,19 +287,39 @@
     return btoa(s);
   }
 
-  function filesUnder(dir, skip) {
+  function filesUnder(S, dir) {
     const found = {};
     const walk = (d, rel) => {
-      for (const name of M.FS.readdir(d)) {
+      for (const name of S.FS.readdir(d)) {
         if (name === '.' || name === '..') continue;
         const path = `${d}/${name}`, r = rel ? `${rel}/${name}` : name;
-        if (path === skip) continue;
-        if (M.FS.isDir(M.FS.stat(path).mode)) walk(path, r);
-        else found[r] = base64(M.FS.readFile(path));
+        if (S.FS.isDir(S.FS.stat(path).mode)) walk(path, r);
+        else found[r] = base64(S.FS.readFile(path));
       }
     };
     walk(dir, '');
     return found;
+  }
+
+  // quarn-sim's runner is a program of its own, loaded on the first script.
+  let sim = null;
+  function loadSim() {
+    if (!sim) {
+      sim = new Promise((resolve, reject) => {
+        const tag = document.createElement('script');
+        tag.src = 'quarn-sim.js';
+        tag.onload = () => createQuarnSim().then((S) => {
+          for (const [path, bytes] of fontFiles) {
+            S.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+            S.FS.writeFile(path, bytes);
+          }
+          resolve(S);
+        }, reject);
+        tag.onerror = () => reject(new Error('quarn-sim.js did not load'));
+        document.head.appendChild(tag);
+      });
+    }
+    return sim;
   }
 
   let scriptRuns = 0;
@@ -296,44 +331,49 @@
     saves: () => M._web_saves(),
     // The page as it would show now: 'flash' while a full refresh shows black.
     showing: () => (M._web_flashing(performance.now()) ? 'flash' : 'panel'),
-    // quarn-sim on a script (its language and contract, on a virtual clock):
-    // the printed lines, the status, the error text, the files the script
-    // wrote (base64, by the path it gave) and the panel it left (base64
-    // 8-bit grey). The game in progress is closed first and started again.
-    runScript(text, o = {}) {
-      const dir = `/tmp/quarn-sim-${++scriptRuns}`;
-      const out = M.ccall('web_run_script', 'string',
-                          ['string', 'string', 'number', 'number', 'number', 'number', 'number'],
-                          [text, dir, o.width || 600, o.height || 800, o.strict ? 1 : 0,
+    // quarn-sim on a script (its language and contract, on a virtual clock,
+    // from an empty data folder): the printed lines, the status, the error
+    // text, the files the script wrote (base64, by the path it gave) and the
+    // panel it left (base64 8-bit grey). The game on the page goes on.
+    async runScript(text, o = {}) {
+      const S = await loadSim();
+      const dir = `/run/${++scriptRuns}`, root = `${dir}.root`;
+      S.FS.mkdirTree(dir);
+      S.FS.mkdirTree(root);
+      const out = S.ccall('web_sim_run', 'string',
+                          ['string', 'string', 'string', 'number', 'number', 'number', 'number',
+                           'number'],
+                          [text, dir, root, o.width || 600, o.height || 800, o.strict ? 1 : 0,
                            o.noFonts ? 1 : 0, o.checkPanel ? 1 : 0]);
+      const width = S._web_sim_width(), height = S._web_sim_height();
       const result = {
-        status: M._web_script_status(),
-        errors: M.UTF8ToString(M._web_script_errors()),
+        status: S._web_sim_status(),
+        errors: S.UTF8ToString(S._web_sim_errors()),
         lines: out.split('\n').filter((l) => l.length > 0),
-        files: filesUnder(dir, `${dir}/root`),
-        width: M._web_script_width(),
-        height: M._web_script_height(),
+        files: filesUnder(S, dir),
+        width,
+        height,
+        panel: base64(S.HEAPU8.subarray(S._web_sim_panel(), S._web_sim_panel() + width * height)),
       };
-      result.panel = base64(M.HEAPU8.subarray(M._web_script_panel(),
-                                              M._web_script_panel() + result.width * result.height));
-      removeTree(dir);
-      settle();
+      removeTree(S, dir);
+      removeTree(S, root);
       return result;
     },
   };
 
-  function removeTree(d) {
-    for (const name of M.FS.readdir(d)) {
+  function removeTree(S, d) {
+    for (const name of S.FS.readdir(d)) {
       if (name === '.' || name === '..') continue;
       const path = `${d}/${name}`;
-      if (M.FS.isDir(M.FS.stat(path).mode)) removeTree(path);
-      else M.FS.unlink(path);
+      if (S.FS.isDir(S.FS.stat(path).mode)) removeTree(S, path);
+      else S.FS.unlink(path);
     }
-    M.FS.rmdir(d);
+    S.FS.rmdir(d);
   }
 
   // ---- start: fonts, the storage, then the game
 
+  const fontFiles = new Map();  // path -> bytes, for the script runner too
   async function loadFonts() {
     const list = await fetch('fonts/fonts.txt').then((r) => (r.ok ? r.text() : ''));
     const paths = list.split('\n').map((l) => l.trim()).filter((l) => l.startsWith('/'));
@@ -341,7 +381,9 @@
       const r = await fetch(`fonts/${path.slice(path.lastIndexOf('/') + 1)}`);
       if (!r.ok) throw new Error(`font ${path}: ${r.status}`);
       M.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      M.FS.writeFile(path, new Uint8Array(await r.arrayBuffer()));
+      const bytes = new Uint8Array(await r.arrayBuffer());
+      M.FS.writeFile(path, bytes);
+      fontFiles.set(path, bytes);
     }));
   }
 
@@ -358,15 +400,15 @@
     } catch (err) {
       warnings.push(`the browser's storage is not available (${err}): nothing is kept`);
     }
-    let size = M.ccall('web_parse_screen', 'number', ['string'], [opts.screen]);
+    let size = parseScreen(opts.screen);
     if (!size) {
       warnings.push(`screen '${opts.screen}' is neither a preset nor WxH; small is used`);
       opts.screen = 'small';
-      size = M.ccall('web_parse_screen', 'number', ['string'], ['small']);
+      size = parseScreen(opts.screen);
       fillForm();
     }
     M.ccall('web_start', 'number', ['number', 'number', 'string', 'number', 'number', 'number'],
-            [size >> 16, size & 0xffff, opts.lang, opts.panel === 'strict' ? 1 : 0,
+            [size.width, size.height, opts.lang, opts.panel === 'strict' ? 1 : 0,
              opts.flash === 'on' ? 1 : 0, performance.now()]);
     savesSeen = M._web_saves();
     say(warnings.join('; '));

@@ -1,4 +1,4 @@
-// quarn in a browser. The page drives the stand-in in steps: a key event, or
+// quarn in a browser, the game the player sees. The page drives the stand-in in steps: a key event, or
 // a timer the page sets for the next thing due (the app's timers, a held
 // key's repeat, the end of a flash). Nothing here waits, so the browser's
 // event loop never blocks on the game. The page reads the panel to show it.
@@ -10,24 +10,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/actions.h"
 #include "app/event_handler.h"
-#include "app/key_test_screen.h"
-#include "desktop_options.h"
-#include "event_lines.h"
-#include "game/game_state.h"
-#include "game_state_line.h"
+#include "game_adapter.h"
 #include "inkview/host.h"
 #include "key_repeat.h"
-#include "render/layout.h"
-#include "runner.h"
 #include "ui/settings.h"
-#include "ui/texts.h"
 #include "web_keys.h"
 
 namespace {
@@ -36,18 +26,6 @@ namespace {
 constexpr double flash_ms = 150;
 // Where the page mounts the browser's storage: it stands for /mnt/ext1.
 const char* const data_root = "/data";
-
-const quarn_sim::game_sources sources = {&g_game,     &key_test,     &clock_armed,
-                                         &get_layout, &get_language, &elapsed_seconds};
-
-void write_state(std::string& o) {
-    quarn_sim::write_game_state(sources, o);
-}
-
-// A new start is a new program: what the loader would zero is zeroed.
-void on_load() {
-    reset_to_load_state();
-}
 
 int64_t earliest(int64_t a, int64_t b) {
     if (a < 0) return b;
@@ -167,9 +145,8 @@ void start_game(double t) {
     g_page.last = t;
     g_page.flash_until = -1;
     g_page.shown = false;
-    std::error_code ec;
-    std::filesystem::create_directories(data_root, ec);
-    on_load();
+    mkdir(data_root, 0755);
+    web::on_load();
     // Without a front end the stand-in returns once the app has started and
     // drawn its first picture; the page feeds it from then on.
     InkViewMain(event_handler);
@@ -306,7 +283,7 @@ EMSCRIPTEN_KEEPALIVE uint32_t web_saves() {
 // quarn-sim's state line of the game: {"event":"state",...}.
 EMSCRIPTEN_KEEPALIVE const char* web_state() {
     std::string o = "\"event\":\"state\"";
-    write_state(o);
+    web::write_state(o);
     g_text = "{" + o + "}";
     return g_text.c_str();
 }
@@ -321,101 +298,5 @@ EMSCRIPTEN_KEEPALIVE int web_reader_key(const char* code, const char* key) {
     return web::reader_key(code ? code : "", key ? key : "");
 }
 
-// A --screen value: a preset name or WxH. Gives width << 16 | height; 0
-// when it is neither.
-EMSCRIPTEN_KEEPALIVE int web_parse_screen(const char* text) {
-    int w = 0, h = 0;
-    if (!text || !desktop::parse_screen(text, &w, &h)) return 0;
-    return (w << 16) | h;
-}
-
-// quarn-sim on a script given as text, with the same contract: its folder
-// dir is the working folder (a png command's relative path lands there) and
-// holds a fresh data folder. Gives the printed lines; web_script_status and
-// web_script_errors tell the rest. The game in progress is closed first (its
-// settings saved) and started again afterwards, as a new program.
-EMSCRIPTEN_KEEPALIVE const char* web_run_script(const char* text, const char* dir, int width,
-                                                int height, int strict, int no_fonts,
-                                                int check_panel);
-EMSCRIPTEN_KEEPALIVE int web_script_status();
-EMSCRIPTEN_KEEPALIVE const char* web_script_errors();
-// The panel as the last script left it: 8-bit grey, row by row, of
-// web_script_width() x web_script_height().
-EMSCRIPTEN_KEEPALIVE const uint8_t* web_script_panel();
-EMSCRIPTEN_KEEPALIVE int web_script_width();
-EMSCRIPTEN_KEEPALIVE int web_script_height();
-
 }  // extern "C"
 
-namespace {
-int g_script_status = 0;
-std::string g_script_errors;
-std::vector<uint8_t> g_script_panel;
-int g_script_w = 0, g_script_h = 0;
-}  // namespace
-
-const char* web_run_script(const char* text, const char* dir, int width, int height, int strict,
-                           int no_fonts, int check_panel) {
-    const bool was_running = ivhost::app_running();
-    const double t = g_page.last;
-    if (was_running) web_close(t);
-    ivhost::set_observer(nullptr);
-
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path folder = dir && *dir ? dir : "/tmp/quarn-sim";
-    fs::create_directories(folder / "root", ec);
-    char old_cwd[1024] = "/";
-    if (!getcwd(old_cwd, sizeof old_cwd)) old_cwd[0] = '\0';
-    std::ostringstream out, err;
-    if (ec || chdir(folder.c_str()) != 0) {
-        g_script_status = 2;
-        g_script_errors = "quarn-sim: cannot make the folder " + folder.string() + "\n";
-        g_text.clear();
-        return g_text.c_str();
-    }
-    quarn_sim::run_options opt;
-    opt.root = (folder / "root").string();
-    opt.width = width;
-    opt.height = height;
-    opt.panel = strict ? ivhost::panel_model::strict : ivhost::panel_model::changed;
-    opt.no_fonts = no_fonts != 0;
-    opt.check_panel = check_panel != 0;
-    quarn_sim::app_adapter app;
-    app.handler = event_handler;
-    app.write_state = write_state;
-    app.on_load = on_load;
-    std::istringstream in(text ? text : "");
-    g_script_status = quarn_sim::run_script(in, opt, app, out, err);
-    g_script_errors = err.str();
-    if (old_cwd[0]) (void)chdir(old_cwd);
-    fs::remove_all(folder / "root", ec);
-    g_script_w = ivhost::width();
-    g_script_h = ivhost::height();
-    const uint8_t* panel = ivhost::panel();
-    g_script_panel.assign(panel, panel + size_t(g_script_w) * size_t(g_script_h));
-
-    if (was_running) start_game(t);
-    g_text = out.str();
-    return g_text.c_str();
-}
-
-int web_script_status() {
-    return g_script_status;
-}
-
-const char* web_script_errors() {
-    return g_script_errors.c_str();
-}
-
-const uint8_t* web_script_panel() {
-    return g_script_panel.data();
-}
-
-int web_script_width() {
-    return g_script_w;
-}
-
-int web_script_height() {
-    return g_script_h;
-}
