@@ -162,3 +162,62 @@ export function run(cmd, args, options = {}) {
 }
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// The page of this build, in a fresh browser, for one test: fn gets the
+// page, the problems seen so far (console errors, page errors, failed
+// requests) and the address.
+export async function withPage(fn, query = '') {
+  const site = process.env.QUARN_WEB_SITE;
+  if (!site || !existsSync(join(site, 'index.html')))
+    throw new Error(`no page in QUARN_WEB_SITE '${site}' (tools/web-build.sh --out DIR)`);
+  const server = await serve(site);
+  const { browser, close } = await launch();
+  try {
+    const problems = [];
+    const url = server.url + query;
+    const page = await openPage(browser, url, problems);
+    await fn({ page, problems, url, browser });
+  } finally {
+    await close();
+    await server.close();
+  }
+}
+
+// The canvas as the player sees it, as 8-bit grey (its red channel).
+export async function canvasGrey(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const c = document.getElementById('panel');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i]);
+    return { width: c.width, height: c.height, data: btoa(s) };
+  });
+  return { width, height, grey: Buffer.from(data, 'base64') };
+}
+
+// The first pixel where two grey pictures differ, as text; null when none.
+export function firstDifference(a, b) {
+  if (a.width !== b.width || a.height !== b.height)
+    return `size ${a.width}x${a.height} against ${b.width}x${b.height}`;
+  for (let i = 0; i < a.grey.length; ++i) {
+    if (a.grey[i] !== b.grey[i])
+      return `pixel (${i % a.width}, ${Math.floor(i / a.width)}): ${a.grey[i]} against ${b.grey[i]}`;
+  }
+  return null;
+}
+
+// A scene of docs/screenshots at a size and in a language, as
+// tools/screenshots.sh makes its script, writing panel.png (and image.png).
+export function sceneScript(scene, size, lang) {
+  const [w, h] = size.split('x');
+  const text = readFileSync(scene, 'utf8');
+  return `screen ${w} ${h}\nlanguage ${lang}\n` +
+         text.replaceAll('@PNG@', 'panel.png').replaceAll('@IMAGE@', 'image.png');
+}
+
+export function sceneRuns(scene) {
+  const text = readFileSync(scene, 'utf8');
+  const sizes = /^# sizes: *(.*)$/m.exec(text)?.[1].trim().split(/\s+/) ?? ['600x800', '1072x1448'];
+  const langs = /^# languages: *(.*)$/m.exec(text)?.[1].trim().split(/\s+/) ?? ['en', 'ru'];
+  return sizes.flatMap((size) => langs.map((lang) => ({ size, lang })));
+}
