@@ -1,7 +1,7 @@
-// quarn in a browser, the game the player sees. The page drives the stand-in in steps: a key event, or
-// a timer the page sets for the next thing due (the app's timers, a held
-// key's repeat, the end of a flash). Nothing here waits, so the browser's
-// event loop never blocks on the game. The page reads the panel to show it.
+// quarn in a browser, the game the player sees. The page drives the stand-in in steps: a key event,
+// or a timer the page sets for the next thing due (the app's timers, a held key's repeat, the end
+// of a flash). Nothing here waits, so the browser's event loop never blocks on the game. The page
+// reads the panel to show it.
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -299,4 +299,3 @@ EMSCRIPTEN_KEEPALIVE int web_reader_key(const char* code, const char* key) {
 }
 
 }  // extern "C"
-
