@@ -324,6 +324,14 @@
 
   let scriptRuns = 0;
   window.quarn = {
+    // For tests/web/bench.mjs: quarn-bench's work in the page, and the
+    // panel put on the canvas.
+    bench: {
+      setup: (d) => M._web_bench_setup(d),
+      cursorSteps: (n) => M._web_bench_cursor_steps(n),
+      redrawAll: (n) => M._web_bench_redraw_all(n),
+      paint: () => ctx.putImageData(panelImage(), 0, 0),
+    },
     ready: readyPromise,
     // The game's state line, as quarn-sim's `state` prints it.
     state: () => JSON.parse(M.UTF8ToString(M._web_state())),

@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { canvasGrey, firstDifference, readGreyPng, run, sceneScript, sleep, withPage } from './harness.mjs';
-import { readFileSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 
 const source = process.env.QUARN_SOURCE_DIR;
 
@@ -95,4 +95,13 @@ test('a full refresh flashes black, then shows the panel; flash=off does not', a
     await page.keyboard.press('F5');
     assert.equal(await page.evaluate(() => window.quarn.showing()), 'panel');
   }, '?flash=off');
+});
+
+test('the page\'s own files, without fonts and the script runner, total at most 256 KiB', () => {
+  const site = process.env.QUARN_WEB_SITE;
+  const total = ['index.html', 'page.js', 'quarn.js', 'quarn.wasm']
+    .reduce((n, f) => n + statSync(join(site, f)).size, 0);
+  assert.ok(total <= 256 * 1024, `${total} bytes`);
+  for (const f of ['quarn-sim.js', 'quarn-sim.wasm', 'fonts/fonts.txt'])
+    assert.ok(statSync(join(site, f)).size > 0, f);
 });
