@@ -157,6 +157,8 @@ export function run(cmd, args, options = {}) {
     child.stderr.on('data', (d) => (stderr += d));
     child.on('error', fail);
     child.on('close', (status) => ok({ status, stdout, stderr }));
+    // A program may end without reading what it was given.
+    child.stdin.on('error', () => {});
     child.stdin.end(options.input || '');
   });
 }
