@@ -88,7 +88,7 @@ if command -v arm-linux-gnueabi-g++ >/dev/null; then
     if [ ! -f "$arm/CMakeCache.txt" ]; then
         cmake -S . -B "$arm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
             -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabi.cmake" \
-            -DQUARN_HOST_FONTS=OFF -DQUARN_HOST_PNG=OFF -DQUARN_SDL=OFF -DQUARN_TESTS=OFF \
+            -DQUARN_SDL=OFF -DQUARN_TESTS=OFF \
             -DQUARN_BENCH=OFF -DQUARN_FUZZ=OFF >/dev/null
     fi
     cmake --build "$arm" --target quarn_game quarn_system >/dev/null
