@@ -1,26 +1,20 @@
 #include "game_adapter.h"
 
-#include "app/actions.h"
-#include "app/event_handler.h"
-#include "app/key_test_screen.h"
-#include "game/game_state.h"
+#include "app/app_view.h"
 #include "game_state_line.h"
-#include "render/layout.h"
-#include "ui/texts.h"
+#include "inkview/host.h"
 
 namespace web {
 
-namespace {
-const quarn_sim::game_sources sources = {&g_game,     &key_test,     &clock_armed,
-                                         &get_layout, &get_language, &elapsed_seconds};
-}  // namespace
-
+// The same view of the app as quarn-sim and the drop-in read.
 void write_state(std::string& out) {
-    quarn_sim::write_game_state(sources, out);
+    static quarn_view view;
+    quarn_read_view(&view, sizeof view, ivhost::wall_seconds());
+    quarn_sim::write_game_state(view, out);
 }
 
 void on_load() {
-    reset_to_load_state();
+    quarn_reset_to_load_state();
 }
 
 }  // namespace web
