@@ -76,6 +76,28 @@ test('a won game\'s record is still there after a reload, and in a new tab', asy
   });
 });
 
+test('a record is kept even when the browser drops the last write to IndexedDB', async () => {
+  await withPage(async ({ page, problems }) => {
+    const won = await win(page);
+    assert.equal(won.phase, 2);
+    // As a browser that tears the page down before IndexedDB commits.
+    await page.evaluate(() => {
+      IDBDatabase.prototype.transaction = () => {
+        throw new DOMException('dropped', 'AbortError');
+      };
+    });
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.quarn !== undefined);
+    await page.evaluate(() => window.quarn.ready);
+    const s = await state(page);
+    assert.deepEqual([s.played[0], s.won[0]], [1, 1]);
+    // Now in IndexedDB too, and the note in localStorage is gone.
+    await page.waitForFunction(() => localStorage.length === 0);
+    assert.match(await storedSettings(page) ?? '', /^won0\s*=\s*1\s*$/m);
+    assert.deepEqual(problems, []);
+  });
+});
+
 test('a save the game makes while it runs reaches the storage at once', async () => {
   await withPage(async ({ page, problems }) => {
     assert.equal(await storedSettings(page), null, 'a new browser profile holds nothing');
