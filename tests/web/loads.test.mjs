@@ -1,7 +1,7 @@
 // The page loads, starts the game with the window's options and shows the
 // panel, with no console error.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -104,4 +104,29 @@ test('the page\'s own files, without fonts and the script runner, total at most 
   assert.ok(total <= 256 * 1024, `${total} bytes`);
   for (const f of ['quarn-sim.js', 'quarn-sim.wasm', 'fonts/fonts.txt'])
     assert.ok(statSync(join(site, f)).size > 0, f);
+});
+
+test('F12 downloads the panel as the stand-in\'s 8-bit grey PNG, the picture on the canvas', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'quarn-download-'));
+  try {
+    await withPage(async ({ page, problems }) => {
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+      await page.keyboard.press('ArrowDown');
+      await sleep(50);
+      await page.keyboard.press('F12');
+      let files = [];
+      for (let i = 0; i < 100 && files.length === 0; ++i) {
+        await sleep(50);
+        files = readdirSync(dir).filter((f) => /^quarn-\d{8}-\d{6}\.png$/.test(f));
+      }
+      assert.equal(files.length, 1, readdirSync(dir).join(', '));
+      const png = readGreyPng(readFileSync(join(dir, files[0])));
+      assert.equal(firstDifference(png, await canvasGrey(page)), null);
+      assert.match(await page.$eval('#status', (e) => e.textContent), /screenshot quarn-/);
+      assert.deepEqual(problems, []);
+    });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 });
