@@ -24,6 +24,11 @@ while [ $# -gt 0 ]; do
     esac
 done
 
+# A folder given is taken from where the command was run.
+if [ -n "$out" ]; then
+    mkdir -p "$out"
+    out=$(cd "$out" && pwd)
+fi
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 quarn_need_packages "${QUARN_WEB_BUILD_PACKAGES[@]}"
@@ -36,8 +41,6 @@ if [ -z "$out" ]; then
     cmake --build --preset web -j "${QUARN_JOBS:-6}"
     out=build/web
 else
-    mkdir -p "$out"
-    out=$(cd "$out" && pwd)
     cmake --preset web -B "$out-cmake" -DQUARN_WEB_SITE="$out" >/dev/null
     cmake --build "$out-cmake" -j "${QUARN_JOBS:-6}"
 fi
