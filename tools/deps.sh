@@ -2,6 +2,21 @@
 # As root it installs what is missing with apt-get; otherwise it prints the
 # one command to run and stops.
 
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    case ${1:-} in
+        -h | --help | "")
+            echo "usage: . tools/deps.sh   (sourced by the other tools; runs nothing itself)"
+            echo "Defines quarn_need_packages PACKAGE... and QUARN_BUILD_PACKAGES."
+            exit 0
+            ;;
+        *)
+            echo "deps: unknown argument '$1'" >&2
+            echo "usage: . tools/deps.sh   (sourced by the other tools; runs nothing itself)" >&2
+            exit 2
+            ;;
+    esac
+fi
+
 quarn_need_packages() {
     local missing=()
     local p
