@@ -171,7 +171,7 @@ export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 export async function withPage(fn, query = '') {
   const site = process.env.QUARN_WEB_SITE;
   if (!site || !existsSync(join(site, 'index.html')))
-    throw new Error(`no page in QUARN_WEB_SITE '${site}' (tools/web-build.sh --out DIR)`);
+    throw new Error(`no page in QUARN_WEB_SITE '${site}' (tools/web-build.sh writes build/web)`);
   const server = await serve(site);
   const { browser, close } = await launch();
   try {
