@@ -83,8 +83,13 @@ test('open, flag by holding OK, the menu, and a new game by holding Menu', async
 test('a held arrow repeats on the reader\'s timing; the browser\'s own repeats are ignored', async () => {
   await withPage(async ({ page }) => {
     const start = (await state(page)).cursor;
-    // Down, the browser's auto-repeat twice, and up after 700 ms: the press
-    // and one repeat (after 600 ms; the next would come at 750 ms).
+    // When the page saw the key go down and up, as the game is told.
+    await page.evaluate(() => {
+      window.seen = [];
+      addEventListener('keydown', (e) => e.repeat || window.seen.push(e.timeStamp), true);
+      addEventListener('keyup', (e) => window.seen.push(e.timeStamp), true);
+    });
+    // Down, the browser's auto-repeat twice, and up after about 700 ms.
     await page.keyboard.down('ArrowDown');
     await sleep(250);
     await page.keyboard.down('ArrowDown');
@@ -93,8 +98,13 @@ test('a held arrow repeats on the reader\'s timing; the browser\'s own repeats a
     await sleep(200);
     await page.keyboard.up('ArrowDown');
     await sleep(20);
+    const [down, up] = await page.evaluate(() => window.seen);
+    const held = up - down;
+    // The press, then a repeat at 600 ms and every 150 ms after.
+    const repeats = held < 600 ? 0 : 1 + Math.floor((held - 600) / 150);
+    assert.ok(repeats >= 1, `held ${held} ms`);
     const s = await state(page);
-    assert.deepEqual(s.cursor, [start[0], start[1] + 2]);
+    assert.deepEqual(s.cursor, [start[0], start[1] + 1 + repeats], `held ${held} ms`);
   });
 });
 
