@@ -101,7 +101,9 @@ function takeJournal(folder) {
   try {
     JSON.parse(text).forEach(function (f) {
       var path = f['path'];
-      if (typeof path !== 'string' || path.indexOf(folder + '/') !== 0) return;
+      if (typeof path !== 'string' || path.indexOf(folder + '/') !== 0 ||
+          path.indexOf('/../') >= 0 || typeof f['time'] !== 'number' || !isFinite(f['time']))
+        return;
       var have = FS.analyzePath(path);
       if (have.exists && have.object.timestamp >= f['time']) return;
       if (FS.isDir(f['mode'])) {

@@ -98,6 +98,30 @@ test('a record is kept even when the browser drops the last write to IndexedDB',
   });
 });
 
+test('a note in localStorage that the page did not write is set aside, not taken', async () => {
+  await withPage(async ({ page, problems }) => {
+    const notes = [
+      'not json',
+      JSON.stringify([{ path: '/etc/passwd', mode: 33188, time: 1, data: 'eA==' }]),
+      JSON.stringify([{ path: '/data/system/config/quarn.cfg', mode: 33188, time: 'soon',
+                        data: btoa('played0=9\nwon0=7\n') }]),
+    ];
+    for (const note of notes) {
+      // Written as the page goes, after the page's own note.
+      await page.evaluate((n) => {
+        addEventListener('pagehide', () => localStorage.setItem('quarn-unsaved:/data', n));
+      }, note);
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => window.quarn !== undefined);
+      await page.evaluate(() => window.quarn.ready);
+      const s = await state(page);
+      assert.deepEqual([s.phase, s.won[0]], [0, 0], note);
+      assert.equal(await page.evaluate(() => localStorage.length), 0, note);
+    }
+    assert.deepEqual(problems, []);
+  });
+});
+
 test('a save the game makes while it runs reaches the storage at once', async () => {
   await withPage(async ({ page, problems }) => {
     assert.equal(await storedSettings(page), null, 'a new browser profile holds nothing');
