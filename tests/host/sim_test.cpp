@@ -317,14 +317,6 @@ TEST_F(Sim, PngWritesThePanelAndPngImageTheImageUnderEitherPanelModel) {
         EXPECT_EQ(run("start\n", bad).status, 2) << bad;
 }
 
-TEST_F(Sim, PngWritesThePanel) {
-    const fs::path png = dir / "shot.png";
-    const result r = run("start\ntap ok\npng " + png.string() + "\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string data = slurp(png);
-    ASSERT_GT(data.size(), 8u);
-    EXPECT_EQ(data.substr(1, 3), "PNG");
-}
 #endif
 
 TEST_F(Sim, KeysByNumberReachTheApp) {
