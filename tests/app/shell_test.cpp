@@ -16,6 +16,7 @@
 #include "inkview/host.h"
 #include "render/layout.h"
 #include "ui/dialogs.h"
+#include "ui/main_menu.h"
 #include "ui/texts.h"
 
 namespace {
@@ -383,6 +384,25 @@ TEST_F(Shell, OnlyTheFirstDialogButtonQuits) {
 TEST_F(Shell, ActionsOutsideTheRangeDoNothing) {
     for (int32_t a : {0, -1, 10, 100}) do_action(a);
     EXPECT_TRUE(rec_.seen.empty());
+}
+
+// The menu's rotation turns the portrait screen to landscape 3, then back.
+TEST_F(Shell, MenuRotatesToThreeAndBack) {
+    for (int want : {3, 0, 3}) {
+        do_action(ACT_MENU);
+        ASSERT_TRUE(ivhost::menu_choose(MENU_ROTATE));
+        EXPECT_EQ(GetOrientation(), want);
+    }
+}
+
+// The title and the separator (id 0), Close and ids of no item do nothing.
+TEST_F(Shell, MenuIdsWithoutACommandDoNothing) {
+    const game_state before = g_game;
+    for (int id : {0, MENU_CLOSE, MENU_DIFFICULTY + 4, MENU_QUIT + 1, -1, 65536 + MENU_QUIT})
+        menu_handler(id);
+    EXPECT_TRUE(rec_.seen.empty());
+    EXPECT_TRUE(ivhost::app_running());
+    EXPECT_EQ(std::memcmp(&before, &g_game, sizeof g_game), 0);
 }
 
 // ---- statistics ------------------------------------------------------------
