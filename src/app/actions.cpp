@@ -143,8 +143,12 @@ void play_clock_tick() {
     clock_armed = 0;
     if (g_game.phase != PHASE_PLAYING) return;
     if (key_test) return;
+    const int32_t now = platform_now();
     // Any non-zero option shows the clock, so any non-zero value refreshes it.
-    if (g_game.timer != 0) redraw_header(&g_game, platform_now());
+    if (g_game.timer != 0) redraw_header(&g_game, now);
+    // The shown time stops at its cap: further ticks would push an unchanged
+    // header for as long as the reader stays on.
+    if (elapsed_seconds(&g_game, now) >= MAX_SECONDS) return;
     arm_play_clock();
 }
 

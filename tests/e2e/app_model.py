@@ -294,6 +294,10 @@ class Model:
             g["best"][d] = self.read(f"best{d}", 0)
             g["played"][d] = self.read(f"played{d}", 0)
             g["won"][d] = self.read(f"won{d}", 0)
+            # Records the game could not have written are taken in range.
+            g["best"][d] = max(g["best"][d], 0)
+            g["played"][d] = max(g["played"][d], 0)
+            g["won"][d] = min(max(g["won"][d], 0), g["played"][d])
         if not 0 <= g["difficulty"] < DIFFICULTY_COUNT:
             g["difficulty"] = 0
 
@@ -477,6 +481,9 @@ class Model:
             return
         if self.g["timer"] != 0:
             self.redraw_header()
+        # The shown time stops at 9999 s, and so does the clock.
+        if self.elapsed() >= 9999:
+            return
         self.clock_armed = 1
         self.set_timer("tick", "quarn_tick", 5000)
 
