@@ -116,12 +116,12 @@ class Settings(SimCase):
         # wins than games would be shown and saved as they stand.
         write_settings(self.root, {"best0": -5, "played0": -100, "won0": INT_MAX})
         s = Script().start()
-        s.add("tap menu", "menu 134", "dismiss")
+        s.add("tap menu", f"menu {MENU_STATISTICS}", "dismiss")
         first = s.win(wait_ms=3000)
         s.add("dismiss", "hold menu 600")
         s.new_board()
         s.win(wait_ms=3000)
-        s.add("dismiss", "tap menu", "menu 134", "state", "exit")
+        s.add("dismiss", "tap menu", f"menu {MENU_STATISTICS}", "state", "exit")
         r = self.sim(s)
         stats = [m["text"] for m in r.of("message") if m["title"] == TEXTS["en"]["stats_title"]]
         self.assertEqual(stats[0], statistics_text("en", NO_RECORDS, NO_RECORDS, NO_RECORDS))
