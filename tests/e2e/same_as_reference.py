@@ -1,7 +1,7 @@
 """The sim under test (QUARN_SIM, e.g. the reader's binary on the drop-in
-stand-in) against quarn-sim itself without fonts (QUARN_REFERENCE_SIM): for
-the same scripts they must print the same lines, in the same order, end with
-the same status and leave the same settings file.
+stand-in) against quarn-sim itself (QUARN_REFERENCE_SIM), both with fonts:
+for the same scripts they must print the same lines, in the same order, end
+with the same status and leave the same settings file.
 
     run.py --sim CANDIDATE [--wrap=...] --reference QUARN_SIM same_as_reference
 """
@@ -15,7 +15,7 @@ from quarn_e2e import MENU_ABOUT, MENU_CLOCK, MENU_KEY_TEST, MENU_QUIT, MENU_STA
 from test_random import STEPS, Generator
 
 REFERENCE = os.environ.get("QUARN_REFERENCE_SIM", "")
-# Options the candidate needs to match (a PC stand-in has fonts to turn off).
+# Options the candidate needs to match, comma-separated.
 CANDIDATE_EXTRA = [w for w in os.environ.get("QUARN_CANDIDATE_EXTRA", "").split(",") if w]
 SEEDS = int(os.environ.get("QUARN_RANDOM_SCRIPTS", "8"))
 
@@ -93,7 +93,7 @@ class SameAsReference(SimCase):
             if settings is not None:
                 write_settings(root, settings)
         panel = ["--check-panel"] if CHECK_PANEL else []
-        ref = play([REFERENCE] + panel + ["--root", roots[0], "--no-fonts"], script, roots[0])
+        ref = play([REFERENCE] + panel + ["--root", roots[0]], script, roots[0])
         got = play(sim_args(roots[1], CANDIDATE_EXTRA), script, roots[1])
         self.assertTrue(ref[1], f"{name}: the reference printed nothing: {ref[2]}")
         for n, (a, b) in enumerate(zip(ref[1], got[1])):
