@@ -101,3 +101,8 @@ if(TARGET quarn-sim AND Python3_Interpreter_FOUND)
     ENVIRONMENT "QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in"
     LABELS "tree;reader" TIMEOUT 600 COST 20)
 endif()
+
+# The page for a web browser (emscripten), written to build/web; its tests in
+# headless Chromium are in tests/web.
+quarn_tree_configure(web web)
+quarn_tree_build(web web web)

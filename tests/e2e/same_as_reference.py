@@ -11,6 +11,7 @@ import subprocess
 import unittest
 
 from quarn_e2e import CHECK_PANEL, SETTINGS_REL, SLOW, Script, SimCase, sim_args, write_settings
+from quarn_e2e import MENU_ABOUT, MENU_CLOCK, MENU_KEY_TEST, MENU_QUIT, MENU_STATISTICS
 from test_random import STEPS, Generator
 
 REFERENCE = os.environ.get("QUARN_REFERENCE_SIM", "")
@@ -41,9 +42,10 @@ def the_menu():
     for ids in (["111"], ["130"], ["131"], ["132"], ["132"], ["133"], ["cancel"], ["137"],
                 ["101"]):
         s.add("tap menu", *[f"menu {i}" for i in ids], "state")
-    s.add("tap menu", "menu 134", "state", "dismiss")  # statistics
-    s.add("tap menu", "menu 136", "state", "dismiss", "wait 6000")  # about
-    s.add("tap menu", "menu 135", "tap ok", "tap left", "state", "hold back 3000", "state",
+    s.add("tap menu", f"menu {MENU_STATISTICS}", "state", "dismiss")  # statistics
+    s.add("tap menu", f"menu {MENU_ABOUT}", "state", "dismiss", "wait 6000")  # about
+    s.add("tap menu", f"menu {MENU_KEY_TEST}", "tap ok", "tap left", "state", "hold back 3000",
+          "state",
           "kill")  # the key test
     return s.text()
 
@@ -51,7 +53,7 @@ def the_menu():
 def exits():
     return "\n".join([
         "start", "tap ok", "tap back", "dialog 2", "state", "tap back", "dialog cancel",
-        "tap back", "dialog 1", "start", "state", "tap menu", "menu 138",
+        "tap back", "dialog 1", "start", "state", "tap menu", f"menu {MENU_QUIT}",
         "clock 1700000000", "start", "wait 4000", "state", "exit"]) + "\n"
 
 
@@ -59,8 +61,9 @@ def restarts():
     """Starts in one process: what a program load resets must reset."""
     s = Script().start()
     s.open(*s.cursor)
-    s.add("tap menu", "menu 135", "state", "kill", "language ru", "start", "state",
-          "tap menu", "menu 131", "state", "exit", "screen 758 1024", "start", "state", "exit")
+    s.add("tap menu", f"menu {MENU_KEY_TEST}", "state", "kill", "language ru", "start", "state",
+          "tap menu", f"menu {MENU_CLOCK}", "state", "exit", "screen 758 1024", "start", "state",
+          "exit")
     return s.text()
 
 
