@@ -71,8 +71,10 @@ set_tests_properties(reader.configure reader.build reader.tests reader-stand-in.
 
 # The shipped quarn.app played end to end under qemu-arm on the ARM stand-in
 # (tools/reader-sim.sh): the end-to-end suite, then the same scripts against
-# this build's quarn-sim --no-fonts, line for line. One test a module, so
-# ctest runs them side by side; under qemu the random scripts are fewer.
+# this build's quarn-sim, line for line, both with fonts. One test a module,
+# so ctest runs them side by side; under qemu the random scripts are fewer.
+# Then the README's scenes on both, whose PNGs must be the same pixel for
+# pixel.
 # The presets' folders (binaryDir).
 set(trees ${PROJECT_SOURCE_DIR}/build)
 find_package(Python3 COMPONENTS Interpreter)
@@ -93,4 +95,17 @@ if(TARGET quarn-sim AND Python3_Interpreter_FOUND)
       ENVIRONMENT "QUARN_RANDOM_SCRIPTS=3;QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in"
       LABELS "tree;reader" TIMEOUT 600 COST 20)
   endforeach()
+  add_test(NAME reader.same_screenshots
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/reader/same_screenshots.py
+            --reference $<TARGET_FILE:quarn-sim>
+            --candidate ${PROJECT_SOURCE_DIR}/tools/reader-sim.sh --wrap=bash)
+  set_tests_properties(reader.same_screenshots PROPERTIES
+    FIXTURES_REQUIRED "tree.reader.built;tree.reader-stand-in.built"
+    ENVIRONMENT "QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in"
+    LABELS "tree;reader" TIMEOUT 600 COST 20)
 endif()
+
+# The page for a web browser (emscripten), written to build/web; its tests in
+# headless Chromium are in tests/web.
+quarn_tree_configure(web web)
+quarn_tree_build(web web web)
