@@ -8,9 +8,10 @@ usage: tools/reader-sim.sh [--root DIR] [--screen WxH] [--panel changed|strict]
                            [--check-panel] [--no-fonts] SCRIPT|-
 Plays the reader's binary as it is shipped, build/reader/quarn.app, under
 qemu-arm with our ARM stand-in as its libinkview.so. Takes quarn-sim's
-options and behaves as quarn-sim, fonts and PNGs included. Both files come from tools/reader-build.sh. QUARN_READER_APP and
-QUARN_READER_STAND_IN (the folder of libinkview.so) name others; a PC
-binary runs without qemu. A wrong option is the stand-in's message, exit 2.
+options and behaves as quarn-sim, fonts and PNGs included. Both files come
+from tools/reader-build.sh. QUARN_READER_APP and QUARN_READER_STAND_IN (the
+folder of libinkview.so) name others; a PC binary runs without qemu. A
+wrong option is the stand-in's message, exit 2.
 USAGE
 }
 case ${1:-} in
