@@ -140,7 +140,8 @@ const font_file* load_file(const std::string& path) {
         fclose(in);
         if (whole && !candidate->bytes.empty() &&
             stbtt_InitFont(&candidate->info, candidate->bytes.data(),
-                           stbtt_GetFontOffsetForIndex(candidate->bytes.data(), 0)) != 0) {
+                           stbtt_GetFontOffsetForIndex(candidate->bytes.data(), 0)) != 0 &&
+            size_t(candidate->info.head) + 20 <= candidate->bytes.size()) {
             // The head table's unitsPerEm, big-endian at offset 18.
             const unsigned char* em = candidate->info.data + candidate->info.head + 18;
             candidate->units_per_em = em[0] << 8 | em[1];
