@@ -35,7 +35,7 @@ cmp "$a/build/reader-release/quarn.app" "$b/build/reader-release/quarn.app" ||
 epoch=$(git -C "$a" log -1 --format=%ct)
 mkdir -p "$tmp/unpacked"
 python3 - "$za" "$tmp/unpacked" "$epoch" <<'PY' || failed=1
-import sys, time, zipfile
+import calendar, sys, zipfile
 path, dest, epoch = sys.argv[1], sys.argv[2], int(sys.argv[3])
 want = ["SHA256SUMS", "applications/quarn.app", "install-en.txt", "install-ru.txt"]
 modes = {"applications/quarn.app": 0o100755}
@@ -45,16 +45,14 @@ with zipfile.ZipFile(path) as z:
     if names != want:
         print("FAIL: entries", names, "not", want)
         sys.exit(1)
-    stamp = time.gmtime(epoch)[:6]
-    # DOS times count in steps of two seconds.
-    stamp = stamp[:5] + (stamp[5] - stamp[5] % 2,)
     bad = False
     for i in infos:
         mode = i.external_attr >> 16
         if mode != modes.get(i.filename, 0o100644):
             print("FAIL: %s has mode %o" % (i.filename, mode)); bad = True
-        if i.date_time != stamp:
-            print("FAIL: %s is dated %s, not the commit's %s" % (i.filename, i.date_time, stamp)); bad = True
+        # DOS times count in steps of two seconds.
+        if abs(calendar.timegm(i.date_time + (0, 0, 0)) - epoch) > 1:
+            print("FAIL: %s is dated %s, not at the commit's %d" % (i.filename, i.date_time, epoch)); bad = True
     z.extractall(dest)
 sys.exit(1 if bad else 0)
 PY
