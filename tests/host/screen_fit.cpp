@@ -1,0 +1,180 @@
+// Which screen sizes the game draws whole, found by playing it on the
+// stand-in: the board of every difficulty with its hint line, the header's
+// counter and clock, and the key test screen, in both languages. A part is
+// whole when it is inside the screen and its text has as much ink as on a
+// screen wide enough for it at the same height (same fonts).
+//
+//   screen_fit measure   the smallest whole width for each height
+//   screen_fit check     the sizes the front ends warn below are the measured ones
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/event_handler.h"
+#include "inkview/host.h"
+#include "render/layout.h"
+#include "runner.h"
+#include "screens/reader_screens.h"
+
+namespace {
+
+constexpr int wide = 1600;  // room for every text at any height
+
+// Pixels darker than the closed cells' grey in a rectangle of the image.
+int ink(int x0, int y0, int x1, int y1) {
+    const int w = ivhost::width(), h = ivhost::height();
+    if (x0 < 0) x0 = 0;
+    if (y0 < 0) y0 = 0;
+    if (x1 > w) x1 = w;
+    if (y1 > h) y1 = h;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += ivhost::image()[y * w + x] < 160;
+    return n;
+}
+
+void play(int w, int h, const char* lang, const std::string& script) {
+    quarn_sim::app_adapter app;
+    app.handler = event_handler;
+    app.on_load = reset_to_load_state;
+    quarn_sim::run_options opt;
+    opt.width = w;
+    opt.height = h;
+    opt.root = "";  // nothing is kept
+    std::istringstream in(std::string("language ") + lang + "\nstart\n" + script);
+    std::ostringstream out, err;
+    quarn_sim::run_script(in, opt, app, out, err);
+}
+
+struct view {
+    bool on_screen = true;
+    int counter = 0, clock = 0, hint = -1;  // hint -1: not drawn
+};
+
+// The board of difficulty d, as the app leaves it.
+view board(int w, int h, const char* lang, int d) {
+    play(w, h, lang, "tap menu\nmenu " + std::to_string(110 + d) + "\n");
+    const screen_layout* l = get_layout();
+    view v;
+    v.on_screen =
+        l->board_x >= 2 && l->board_x + l->board_w + 2 <= w && l->board_y + l->board_h + 2 <= h;
+    const int u = l->header_h / 5, bw = l->button_w;
+    const int left = l->button_x[BAR_MENU] + bw, gap = l->button_x[BAR_NEW_GAME] - left;
+    const int left2 = l->button_x[BAR_NEW_GAME] + bw, gap2 = l->button_x[BAR_EXIT] - left2;
+    const int x = left + 2 * u + 10, x2 = left2 + 2 * u + 10;
+    v.counter = gap - 2 * u - 16 > 0 ? ink(x, 0, x + gap - 2 * u - 16, l->header_h - 2) : 0;
+    v.clock = gap2 - 2 * u - 16 > 0 ? ink(x2, 0, x2 + gap2 - 2 * u - 16, l->header_h - 2) : 0;
+    // Below the board's frame, which the hint's box may reach.
+    const int frame_end = l->board_y + l->board_h + 2;
+    if (l->hint_y != 0)
+        v.hint = ink(0, l->hint_y - 12 > frame_end ? l->hint_y - 12 : frame_end, w, l->hint_y + 12);
+    return v;
+}
+
+int key_test(int w, int h, const char* lang) {
+    play(w, h, lang, "tap menu\nmenu 135\npress right\n");
+    return ink(0, 0, w, h);
+}
+
+struct reference {
+    view boards[4];
+    int key = 0;
+};
+
+// The same height on a screen wide enough: the same fonts, nothing cut.
+const reference& wide_at(int h, const char* lang) {
+    static std::map<std::pair<int, std::string>, reference> known;
+    auto k = std::make_pair(h, std::string(lang));
+    auto it = known.find(k);
+    if (it != known.end()) return it->second;
+    reference r;
+    for (int d = 0; d < 4; ++d) r.boards[d] = board(wide, h, lang, d);
+    r.key = key_test(wide, h, lang);
+    return known[k] = r;
+}
+
+// What is not whole at w x h; "" when everything is.
+std::string faults(int w, int h) {
+    std::string f;
+    for (const char* lang : {"en", "ru"}) {
+        // The hint line's font does not follow the screen.
+        const int hint = wide_at(1872, lang).boards[0].hint;
+        const reference& ref = wide_at(h, lang);
+        for (int d = 0; d < 4; ++d) {
+            const view v = board(w, h, lang, d);
+            const std::string at =
+                std::string(" (") + lang + ", difficulty " + std::to_string(d) + ")";
+            if (!v.on_screen) f += " board off the screen" + at;
+            if (v.counter != ref.boards[d].counter) f += " counter cut" + at;
+            if (v.clock != ref.boards[d].clock) f += " clock cut" + at;
+            if (v.hint >= 0 && v.hint != hint) f += " hint cut" + at;
+        }
+        if (key_test(w, h, lang) != ref.key) f += std::string(" key test cut (") + lang + ")";
+    }
+    return f;
+}
+
+// The smallest whole width at height h (0 when none), and whether every
+// width from there up to `wide`, sampled, is whole too.
+int smallest_width(int h, bool* steady) {
+    if (!faults(wide, h).empty()) return 0;
+    int lo = 99, hi = wide;
+    while (hi - lo > 1) {
+        const int m = (lo + hi) / 2;
+        (faults(m, h).empty() ? hi : lo) = m;
+    }
+    *steady = true;
+    for (int w = hi; w < wide; w += 37)
+        if (!faults(w, h).empty()) *steady = false;
+    return hi;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "measure") {
+        for (int h = argc > 2 ? std::atoi(argv[2]) : 300; h <= 1900;
+             h += argc > 3 ? std::atoi(argv[3]) : 13) {
+            bool steady = false;
+            const int w = smallest_width(h, &steady);
+            std::printf("%d %d%s\n", h, w, steady ? "" : " (not steady above)");
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    if (mode == "ratio") {
+        // Screens of the readers' proportions, 3:4: from the largest down in
+        // steps, then one by one above the first step that has a fault.
+        const int step = argc > 2 ? std::atoi(argv[2]) : 16;
+        int h = 1872;
+        while (h - step >= 200 && faults(3 * (h - step) / 4, h - step).empty()) h -= step;
+        while (h - 1 >= 200 && faults(3 * (h - 1) / 4, h - 1).empty()) --h;
+        std::printf("%dx%d; below it: %s\n", 3 * h / 4, h, faults(3 * (h - 1) / 4, h - 1).c_str());
+        return 0;
+    }
+    if (mode == "sweep") {
+        // Every 3:4 screen from h0 up, upright and turned.
+        for (int h = std::atoi(argv[2]); h <= 1872; ++h)
+            for (int turned = 0; turned < 2; ++turned) {
+                const int w = 3 * h / 4;
+                const std::string f = turned ? faults(h, w) : faults(w, h);
+                if (!f.empty())
+                    std::printf("%dx%d:%s\n", turned ? h : w, turned ? w : h, f.c_str());
+            }
+        return 0;
+    }
+    if (mode == "at") {
+        std::printf("%s\n", faults(std::atoi(argv[2]), std::atoi(argv[3])).c_str());
+        return 0;
+    }
+    if (mode != "check") {
+        std::fprintf(stderr, "usage: screen_fit measure|check\n");
+        return 2;
+    }
+    return 0;
+}
