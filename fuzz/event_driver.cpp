@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../tests/reliability/app_check.h"
+#include "check/app_check.h"
 #include "app/actions.h"
 #include "app/event_handler.h"
 #include "app/key_test_screen.h"

@@ -67,7 +67,10 @@ void paint_flag(int32_t px, int32_t py, int32_t c) {
     const int32_t pole_bottom = py + c - c / 5;
     const int32_t h = pole_bottom - pole_top;
     FillArea(pole_x, pole_top, q, h, COLOUR_BLACK);
-    FillArea(px + c / 5, pole_bottom, 3 * c / 5, q + 1, COLOUR_BLACK);
+    // On the smallest cells a foot of q + 1 rows would reach the cell below.
+    int32_t foot = q + 1;
+    if (foot > py + c - pole_bottom) foot = py + c - pole_bottom;
+    FillArea(px + c / 5, pole_bottom, 3 * c / 5, foot, COLOUR_BLACK);
     fill_triangle(pole_x, pole_top, pole_x, pole_top + h / 2, px + c / 6, pole_top + h / 4,
                   COLOUR_BLACK);
 }

@@ -35,8 +35,14 @@ void draw_mine(int32_t x, int32_t y, int32_t s, int32_t colour) {
     int32_t r = 7 * s / 24;
     if (r < 2) r = 2;
     fill_disc(cx, cy, r, colour);
-    FillArea(cx - r - 2 * t, cy - t / 2, 2 * r + 4 * t + 1, t, colour);
-    FillArea(cx - t / 2, cy - r - 2 * t, t, 2 * r + 4 * t + 1, colour);
+    // On the smallest squares the spikes would reach one pixel past the
+    // far side, into a neighbour that is not repainted with this one.
+    const int32_t from_x = cx - r - 2 * t < x ? x : cx - r - 2 * t;
+    const int32_t to_x = cx + r + 2 * t > x + s - 1 ? x + s - 1 : cx + r + 2 * t;
+    const int32_t from_y = cy - r - 2 * t < y ? y : cy - r - 2 * t;
+    const int32_t to_y = cy + r + 2 * t > y + s - 1 ? y + s - 1 : cy + r + 2 * t;
+    FillArea(from_x, cy - t / 2, to_x - from_x + 1, t, colour);
+    FillArea(cx - t / 2, from_y, t, to_y - from_y + 1, colour);
     // A glint only reads on a black body big enough to hold it.
     if (colour == COLOUR_BLACK && r > 5) {
         FillArea(cx - r / 2, cy - r / 2, r / 3, r / 3, COLOUR_WHITE);

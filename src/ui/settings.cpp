@@ -15,6 +15,16 @@ void record_key(char* key, const char* stem, int32_t d) {
     snprintf(key, KEY_SIZE, "%s%d", stem, static_cast<int>(d));
 }
 
+// A record the game could never have written: a best time below 1 s would
+// beat every win and so lock the record for good; counts below zero or more
+// wins than games would be shown as they stand.
+void keep_record_in_range(int32_t d) {
+    if (g_game.best[d] < 0) g_game.best[d] = 0;
+    if (g_game.played[d] < 0) g_game.played[d] = 0;
+    if (g_game.won[d] < 0) g_game.won[d] = 0;
+    if (g_game.won[d] > g_game.played[d]) g_game.won[d] = g_game.played[d];
+}
+
 }  // namespace
 
 void load_settings() {
@@ -34,6 +44,7 @@ void load_settings() {
         g_game.played[d] = ReadInt(cfg, key, 0);
         record_key(key, "won", d);
         g_game.won[d] = ReadInt(cfg, key, 0);
+        keep_record_in_range(d);
     }
     CloseConfig(cfg);
     if (static_cast<uint32_t>(g_game.difficulty) >= static_cast<uint32_t>(DIFFICULTY_COUNT)) {

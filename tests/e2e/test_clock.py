@@ -87,6 +87,34 @@ class PlayClock(SimCase):
                 self.assertEqual(r.segments()[1], [])
                 self.assertEqual(r.timers().count(("clear", "quarn_tick")), 1)
 
+    def test_stops_when_the_shown_time_reaches_its_cap(self):
+        # Past 9999 s the header shows nothing new: pushing it on would only
+        # wear the battery. The next opening arms the clock again, and its
+        # first tick stops it again.
+        s = Script().start()
+        s.open(4, 4)
+        s.add("wait 9990000", "state", "wait 20000", "state",
+              "wait 1125899906842624", "state")
+        b = s.board
+        safe = next(i for i in range(81) if b.state[i] == "." and not b.mine[i])
+        s.open(safe % 9, safe // 9)
+        s.add("state", "wait 5000", "state", "wait 60000", "state")
+        r = self.sim(s)
+        h = r.state["layout"]["header_h"]
+        st = r.states
+        self.assertEqual((st[0]["elapsed"], st[0]["clock_armed"]), (9990, 1))
+        self.assertEqual((st[1]["elapsed"], st[1]["clock_armed"]), (9999, 0))
+        seg = r.segments()
+        # The tick at 9995 s arms again; the one at 10000 s paints 9999 and stops.
+        self.assertEqual(seg[1], [header(h), TICK, header(h)])
+        self.assertEqual(seg[2], [])
+        self.assertEqual(st[2]["clock_armed"], 0)
+        self.assertIn(TICK, seg[3])
+        self.assertEqual(st[3]["clock_armed"], 1)
+        self.assertEqual(seg[4], [header(h)])
+        self.assertEqual((st[4]["elapsed"], st[4]["clock_armed"]), (9999, 0))
+        self.assertEqual(seg[5], [])
+
     def test_at_most_27_partial_updates_between_full_refreshes(self):
         s = Script().start()
         s.open(4, 4)

@@ -78,8 +78,9 @@ class WinAndLoss(SimCase):
         self.assertEqual(before[-2]["h"], r.state["layout"]["header_h"])
         self.assertEqual([e["event"] for e in r.events[m + 1:]], ["state"])
 
-    def test_win_without_a_best_time_to_show(self):
-        # A stored best of 0 or less that the win does not beat: the plain text.
+    def test_stored_best_below_one_second_is_no_record(self):
+        # The game never stores such a best time; taken as it stands it would
+        # beat every win, and no record could be set again.
         for lang in ("en", "ru"):
             with self.subTest(lang=lang):
                 root = os.path.join(self.root, lang)
@@ -90,8 +91,17 @@ class WinAndLoss(SimCase):
                 r = self.sim(s, root=root)
                 self.assertEqual(r.of("message"), [{
                     "event": "message", "icon": 1, "title": TEXTS[lang]["title"],
-                    "text": TEXTS[lang]["win"].format(seconds), "timeout": 6000}])
-                self.assertEqual((r.state["best"][0], r.state["new_record"]), (-5, 0))
+                    "text": TEXTS[lang]["win_record"].format(seconds), "timeout": 6000}])
+                self.assertEqual((r.state["best"][0], r.state["new_record"]), (seconds, 1))
+
+    def test_marks_on_the_smallest_cells_reach_the_panel(self):
+        # A mark is pushed as its cell's square: nothing of it may lie outside.
+        for w, h, cell in ((100, 100, 8), (140, 140, 9)):
+            with self.subTest(cell=cell):
+                r = self.sim(f"screen {w} {h}\nstart\nhold ok 551\nstate\nhold ok 551\n"
+                             "hold ok 551\nstate\n", root=os.path.join(self.root, str(cell)))
+                self.assertEqual(r.states[0]["layout"]["cell_size"], cell)
+                self.assertEqual(r.states[0]["board"][4][4], "F")
 
     def test_loss_both_languages(self):
         for lang in ("en", "ru"):

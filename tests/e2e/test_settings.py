@@ -69,8 +69,15 @@ class Settings(SimCase):
             ("timer -3", {"timer": -3}, None, {"timer": -3}),
             ("huge records", {"best0": INT_MAX, "played0": INT_MAX, "won0": INT_MAX,
                               "best1": INT_MIN, "played1": INT_MIN, "won2": -1},
-             None, {"best": records(INT_MAX, INT_MIN), "played": records(INT_MAX, INT_MIN),
-                    "won": records(INT_MAX, 0, -1)}),
+             None, {"best": records(INT_MAX), "played": records(INT_MAX),
+                    "won": records(INT_MAX)}),
+            # No best time below 1 s, no count below 0, no more wins than games.
+            ("records out of range", {"best0": -5, "played0": -100, "won0": INT_MAX,
+                                      "best1": 0, "played1": 7, "won1": 9,
+                                      "best2": 1, "played2": 3, "won2": -4,
+                                      "best3": 12, "played3": 5, "won3": 5},
+             None, {"best": records(0, 0, 1, 12), "played": records(0, 7, 3, 5),
+                    "won": records(0, 7, 0, 5)}),
             ("not int32", {"best0": 2147483648, "played0": -2147483649, "won0": 1e3},
              None, {"best": NO_RECORDS, "played": NO_RECORDS, "won": NO_RECORDS}),
         ]
@@ -95,11 +102,33 @@ class Settings(SimCase):
         self.assertEqual(r.state["question"], 0)
         self.assertEqual(menus[2]["items"][3]["text"], "\"?\" mark: off")
         self.assertEqual(r.of("message")[0]["text"], statistics_text(
-            "en", records(INT_MAX, -7), records(INT_MAX, INT_MIN), records(INT_MAX)))
+            "en", records(INT_MAX), records(INT_MAX), records(INT_MAX)))
         got = r.settings()
         self.assertEqual((got["best0"], got["played0"], got["won0"]),
                          (str(INT_MAX), str(INT_MAX), str(INT_MAX)))
-        self.assertEqual((got["best1"], got["played1"]), ("-7", str(INT_MIN)))
+        self.assertEqual((got["best1"], got["played1"]), ("0", "0"))
+
+    def test_records_out_of_range_do_not_stick(self):
+        # A negative best time would beat every win; negative counts and more
+        # wins than games would be shown and saved as they stand.
+        write_settings(self.root, {"best0": -5, "played0": -100, "won0": INT_MAX})
+        s = Script().start()
+        s.add("tap menu", "menu 134", "dismiss")
+        first = s.win(wait_ms=3000)
+        s.add("dismiss", "hold menu 600")
+        s.new_board()
+        s.win(wait_ms=3000)
+        s.add("dismiss", "tap menu", "menu 134", "state", "exit")
+        r = self.sim(s)
+        stats = [m["text"] for m in r.of("message") if m["title"] == TEXTS["en"]["stats_title"]]
+        self.assertEqual(stats[0], statistics_text("en", NO_RECORDS, NO_RECORDS, NO_RECORDS))
+        wins = [m["text"] for m in r.of("message") if m["title"] != TEXTS["en"]["stats_title"]]
+        self.assertEqual(wins[0], TEXTS["en"]["win_record"].format(first))
+        st = r.state
+        self.assertGreater(st["best"][0], 0)
+        self.assertEqual((st["played"][0], st["won"][0]), (2, 2))
+        got = r.settings()
+        self.assertEqual((got["best0"], got["played0"], got["won0"]), (str(st["best"][0]), "2", "2"))
 
     def test_win_with_records_at_the_limit(self):
         write_settings(self.root, {"played0": INT_MAX, "won0": INT_MAX, "best0": 1})
@@ -117,8 +146,9 @@ class Settings(SimCase):
         garbage = (b"garbage\n=\n==5\ndifficulty\nbest0=12abc\n\x00\xff\xfe\x01\n"
                    b"timer=0\n" + b"x" * 100000 + b"\nwon2=4\n  \n#comment=1\nplayed3=8")
         cases = [
+            # won2=4 with no games played counts as 0.
             ("garbage", garbage, {"timer": 0, "difficulty": 0, "best": NO_RECORDS,
-                                  "won": records(0, 0, 4), "played": records(0, 0, 0, 8)}),
+                                  "won": NO_RECORDS, "played": records(0, 0, 0, 8)}),
             ("empty", b"", DEFAULTS),
             ("binary", bytes(range(256)) * 64, DEFAULTS),
         ]

@@ -27,11 +27,7 @@ std::vector<int32_t> indices_of(const game_state* gs, const std::vector<cell_xy>
 // One text row per board row: 'M' mine, digits the counts.
 std::vector<std::string> count_rows(const game_state* gs);
 
-// Flags equal the flagged cells; safe_left equals the closed safe cells
-// until the loss board (before placement: the cells that will be safe); each
-// dirty cell is listed once, and only those; cells past the board are
-// untouched; cursor and bar in range; placed mines and counts agree with the
-// board.
+// The record's invariants (check/game_check.h) as a test assertion.
 ::testing::AssertionResult invariants_hold(const game_state* gs);
 
 // Names a parameterised case by its `name` field: short, and the same in

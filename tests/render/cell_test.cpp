@@ -95,10 +95,11 @@ TEST_F(cells, flag_worked_sizes) {
          {fill(18, 5, 1, 1, B), fill(14, 6, 5, 1, B), fill(11, 7, 8, 1, B), fill(8, 8, 11, 1, B),
           fill(5, 9, 14, 1, B), fill(8, 10, 11, 1, B), fill(11, 11, 8, 1, B), fill(13, 12, 6, 1, B),
           fill(16, 13, 3, 1, B)}},
-        // Below 10 pixels the pole is one pixel wide on the middle column.
+        // Below 10 pixels the pole is one pixel wide on the middle column;
+        // the base keeps to the cell's last row.
         {8,
          1,
-         {fill(4, 1, 1, 6, B), fill(1, 7, 4, 2, B)},
+         {fill(4, 1, 1, 6, B), fill(1, 7, 4, 1, B)},
          {fill(4, 1, 1, 1, B), fill(1, 2, 4, 1, B), fill(3, 3, 2, 1, B)}},
         // Pole 7 wide, base 8 high.
         {72, 3, {fill(43, 12, 7, 46, B), fill(14, 58, 43, 8, B)}, pennant(72)},
@@ -127,9 +128,8 @@ TEST_F(cells, pennant_rows_for_every_size) {
 }
 
 // A cell repainted alone is pushed as its own square, so what it draws must
-// stay inside it. Below 10 pixels the drawing as laid down overhangs by one
-// pixel (the mine's 9-pixel spikes at 8, the flag's 2-row base at 8 and 9),
-// so the check starts at 10.
+// stay inside it, at every size: the calls' rectangles, and the pixels
+// around the square on a black and on a white screen.
 TEST_F(cells, every_look_stays_inside_its_square) {
     struct look {
         const char* name;
@@ -139,6 +139,7 @@ TEST_F(cells, every_look_stays_inside_its_square) {
     const look looks[] = {
         {"closed", CELL_CLOSED, 0, 0, LOSS_NONE, 0},
         {"flag", CELL_FLAG, 0, 0, LOSS_NONE, 0},
+        {"flag under the cursor", CELL_FLAG, 0, 0, LOSS_NONE, 1},
         {"question", CELL_QUESTION, 0, 0, LOSS_NONE, 0},
         {"digit", CELL_OPEN, 0, 8, LOSS_NONE, 0},
         {"empty", CELL_OPEN, 0, 0, LOSS_NONE, 1},
@@ -146,28 +147,41 @@ TEST_F(cells, every_look_stays_inside_its_square) {
         {"exploded", CELL_OPEN, 1, 0, LOSS_EXPLODED, 0},
         {"wrong flag", CELL_OPEN, 0, 0, LOSS_WRONG_FLAG, 1},
     };
-    for (int c = 10; c <= 72; ++c) {
+    for (int c = 8; c <= 72; ++c) {
         for (const look& k : looks) {
-            use_size(c);
-            board_cell* b = cell();
-            b->state = k.state;
-            b->mine = k.mine;
-            b->adjacent = k.adjacent;
-            b->loss = k.loss;
-            paint_cell(&g_board, 0, 0, k.highlighted);
-            for (const ivhost::draw_call& d : ivhost::draw_log()) {
-                if (d.op == "FillArea" || d.op == "DrawRect" || d.op == "DrawTextRect") {
-                    ASSERT_GE(d.args.size(), 4u);
-                    EXPECT_TRUE(d.args[0] >= 0 && d.args[1] >= 0 && d.args[0] + d.args[2] <= c &&
-                                d.args[1] + d.args[3] <= c)
-                        << k.name << " at " << c << ": " << as_line(d);
-                } else if (d.op == "DrawLine") {
-                    ASSERT_GE(d.args.size(), 4u);
-                    const int x1 = d.args[0], y1 = d.args[1], x2 = d.args[2], y2 = d.args[3];
-                    EXPECT_TRUE(x1 >= 0 && x1 < c && x2 >= 0 && x2 < c && y1 >= 0 && y1 < c &&
-                                y2 >= 0 && y2 < c)
-                        << k.name << " at " << c << ": " << as_line(d);
+            for (int background : {B, W}) {
+                use_size(c);
+                // Cell (1, 1): its square is (c, c) to (2c - 1, 2c - 1).
+                board_cell* b = cell(1, 1);
+                b->state = k.state;
+                b->mine = k.mine;
+                b->adjacent = k.adjacent;
+                b->loss = k.loss;
+                FillArea(0, 0, 3 * c, 3 * c, background);
+                ivhost::clear_draw_log();
+                paint_cell(&g_board, 1, 1, k.highlighted);
+                for (const ivhost::draw_call& d : ivhost::draw_log()) {
+                    if (d.op == "FillArea" || d.op == "DrawRect" || d.op == "DrawTextRect") {
+                        ASSERT_GE(d.args.size(), 4u);
+                        EXPECT_TRUE(d.args[0] >= c && d.args[1] >= c &&
+                                    d.args[0] + d.args[2] <= 2 * c &&
+                                    d.args[1] + d.args[3] <= 2 * c)
+                            << k.name << " at " << c << ": " << as_line(d);
+                    } else if (d.op == "DrawLine") {
+                        ASSERT_GE(d.args.size(), 4u);
+                        for (int v : {d.args[0], d.args[1], d.args[2], d.args[3]})
+                            EXPECT_TRUE(v >= c && v < 2 * c)
+                                << k.name << " at " << c << ": " << as_line(d);
+                    }
                 }
+                int outside = 0;
+                for (int y = 0; y < 3 * c; ++y)
+                    for (int x = 0; x < 3 * c; ++x) {
+                        const bool inside = x >= c && x < 2 * c && y >= c && y < 2 * c;
+                        if (!inside && pixel(x, y) != ivhost::grey_of(background)) ++outside;
+                    }
+                EXPECT_EQ(outside, 0) << k.name << " at " << c << " on " << background;
+                *b = board_cell{};
             }
         }
     }

@@ -123,8 +123,11 @@ TEST_F(primitives, mine_worked_sizes) {
          COLOUR_MID_GREY,
          {fill(3, 33, 67, 6, COLOUR_MID_GREY), fill(33, 3, 6, 67, COLOUR_MID_GREY)},
          21},
-        // The smallest cell: radius raised to 2, spikes of 1 pixel, 9 long.
-        {8, COLOUR_BLACK, {fill(0, 4, 9, 1, 0), fill(4, 0, 1, 9, 0)}, 2},
+        // The smallest cell: radius raised to 2, spikes of 1 pixel, cut at
+        // the square's far sides to 8 long.
+        {8, COLOUR_BLACK, {fill(0, 4, 8, 1, 0), fill(4, 0, 1, 8, 0)}, 2},
+        // 9: the spikes, 9 long, just fill the square.
+        {9, COLOUR_BLACK, {fill(0, 4, 9, 1, 0), fill(4, 0, 1, 9, 0)}, 2},
     };
     for (const auto& c : cases) {
         ivhost::clear_draw_log();

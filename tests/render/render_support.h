@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <set>
@@ -129,8 +130,12 @@ inline lines mine(int x, int y, int s, int colour) {
     const int t = s / 12 < 1 ? 1 : s / 12;
     const int r = 7 * s / 24 < 2 ? 2 : 7 * s / 24;
     lines out = disc(cx, cy, r, colour);
-    out.push_back(fill(cx - r - 2 * t, cy - t / 2, 2 * r + 4 * t + 1, t, colour));
-    out.push_back(fill(cx - t / 2, cy - r - 2 * t, t, 2 * r + 4 * t + 1, colour));
+    // The spikes reach r + 2t either side of the centre, never past the square.
+    const int reach = r + 2 * t;
+    const int x0 = std::max(cx - reach, x), x1 = std::min(cx + reach, x + s - 1);
+    const int y0 = std::max(cy - reach, y), y1 = std::min(cy + reach, y + s - 1);
+    out.push_back(fill(x0, cy - t / 2, x1 - x0 + 1, t, colour));
+    out.push_back(fill(cx - t / 2, y0, t, y1 - y0 + 1, colour));
     if (colour == COLOUR_BLACK && r > 5) {
         out.push_back(fill(cx - r / 2, cy - r / 2, r / 3, r / 3, COLOUR_WHITE));
     }

@@ -1,0 +1,73 @@
+#include "app_check.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "app/actions.h"
+#include "app/key_test_screen.h"
+#include "inkview/host.h"
+
+namespace quarn_check {
+
+namespace {
+
+std::string format(const char* fmt, long a, long b = 0, long c = 0) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, fmt, a, b, c);
+    return buf;
+}
+
+}  // namespace
+
+std::string shell_fault() {
+    if (key_test != 0 && key_test != 1) return format("key_test %ld", key_test);
+    if (clock_armed != 0 && clock_armed != 1) return format("clock_armed %ld", clock_armed);
+    // The game's own operations may place mines on a ready board; the
+    // commands start the game first.
+    if (g_game.phase == PHASE_READY && g_game.mines_placed)
+        return "mines placed on a board not yet opened";
+    if (clock_armed && key_test) return "the play clock runs under the key test screen";
+    if (clock_armed && g_game.phase != PHASE_PLAYING)
+        return format("the play clock runs in phase %ld", g_game.phase);
+    if (clock_armed && ivhost::next_due_ms() < 0)
+        return "the play clock is marked armed but no timer is pending";
+    return "";
+}
+
+std::string panel_fault() {
+    // The stand-in compares only the rows drawn in since the last look.
+    int x = 0;
+    int y = 0;
+    if (!ivhost::first_unpushed(x, y)) return "";
+    return format("pixel (%ld, %ld) drawn but not on the panel", x, y);
+}
+
+// One data folder for the whole process, removed when it ends. In memory
+// where the system has such a folder: every exit saves the settings and
+// syncs them, and on a disk those waits took longer than the rest of an
+// input.
+const std::string& data_root() {
+    struct temp_folder {
+        std::string path;
+        temp_folder() {
+            char in_memory[] = "/dev/shm/quarn-fuzz-XXXXXX";
+            char on_disk[] = "/tmp/quarn-fuzz-XXXXXX";
+            const char* made = mkdtemp(in_memory);
+            if (!made) made = mkdtemp(on_disk);
+            if (!made) std::abort();
+            path = made;
+        }
+        ~temp_folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const temp_folder root;
+    return root.path;
+}
+
+}  // namespace quarn_check
