@@ -21,12 +21,14 @@ inline constexpr preset presets[] = {
     {"large", 1404, 1872, "7.8-inch, 300 ppi"},
 };
 
-// Measured with quarn-sim, in both languages: from this size on, the
-// header's buttons, counter and clock, the board of every difficulty with
-// its hint line, and the key test screen are drawn whole. Below it, something
-// is cut or runs off the screen; the game still runs.
-inline constexpr int whole_width = 0;
-inline constexpr int whole_height = 0;
+// The smallest screen of the readers' shape (3:4) on which everything the
+// game draws is whole, measured on the stand-in in both languages and both
+// orientations: the header's buttons, counter and clock, the board of every
+// difficulty with its hint line, and the key test screen. At 393x525 the
+// Russian hint line is cut. Screens much taller than 3:4 need more width,
+// since the header grows with the height.
+inline constexpr int whole_width = 394;
+inline constexpr int whole_height = 526;
 
 // The preset of that name, in any case; null when there is none.
 inline const preset* find(const std::string& name) {
@@ -37,15 +39,17 @@ inline const preset* find(const std::string& name) {
     return nullptr;
 }
 
-// The warning for a screen too small to draw everything whole; "" when it
-// is big enough.
+// The warning for a screen too small to draw everything whole, either way
+// up (the game turns the screen); "" when it is big enough.
 inline std::string too_small(int width, int height) {
-    if (width >= whole_width && height >= whole_height) return "";
+    const int shorter = width < height ? width : height;
+    const int longer = width < height ? height : width;
+    if (shorter >= whole_width && longer >= whole_height) return "";
     return "a " + std::to_string(width) + "x" + std::to_string(height) +
            " screen is smaller than " + std::to_string(whole_width) + "x" +
            std::to_string(whole_height) +
-           ", the smallest on which everything is drawn whole: parts of the header, the "
-           "board or the key test screen will be cut off";
+           " (either way up), the smallest on which everything is drawn whole: parts of the "
+           "header, the board or the key test screen may be cut off";
 }
 
 }  // namespace reader_screens

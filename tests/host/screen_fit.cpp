@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/event_handler.h"
@@ -173,8 +174,47 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode != "check") {
-        std::fprintf(stderr, "usage: screen_fit measure|check\n");
+        std::fprintf(stderr, "usage: screen_fit measure|ratio [STEP]|sweep H|at W H|check\n");
         return 2;
     }
-    return 0;
+    // The size the front ends warn below is the measured one: whole there and
+    // on larger screens of the readers' shape, cut on the next smaller one.
+    const int w = reader_screens::whole_width, h = reader_screens::whole_height;
+    int failed = 0;
+    auto expect_whole = [&](int sw, int sh) {
+        const std::string f = faults(sw, sh);
+        if (f.empty()) return;
+        std::printf("FAIL: %dx%d is not drawn whole:%s\n", sw, sh, f.c_str());
+        failed = 1;
+    };
+    expect_whole(w, h);
+    expect_whole(h, w);
+    for (const reader_screens::preset& p : reader_screens::presets) {
+        expect_whole(p.width, p.height);
+        expect_whole(p.height, p.width);
+    }
+    for (int sh : {h + 1, h + 37, 700, 900, 1200, 1600}) {
+        expect_whole(3 * sh / 4, sh);
+        expect_whole(sh, 3 * sh / 4);
+    }
+    if (faults(3 * (h - 1) / 4, h - 1).empty()) {
+        std::printf("FAIL: %dx%d is drawn whole too: %dx%d is not the smallest\n", 3 * (h - 1) / 4,
+                    h - 1, w, h);
+        failed = 1;
+    }
+    for (int sw : {w, w + 1, 500})
+        if (!reader_screens::too_small(sw, h).empty() ||
+            !reader_screens::too_small(h, sw).empty()) {
+            std::printf("FAIL: %dx%d is warned of\n", sw, h);
+            failed = 1;
+        }
+    for (auto [sw, sh] : {std::pair{w - 1, h}, {w, h - 1}, {h, w - 1}, {100, 100}})
+        if (reader_screens::too_small(sw, sh).find(std::to_string(w) + "x" + std::to_string(h)) ==
+            std::string::npos) {
+            std::printf("FAIL: %dx%d is not warned of, naming %dx%d\n", sw, sh, w, h);
+            failed = 1;
+        }
+    if (!failed)
+        std::printf("screen_fit: %dx%d is the smallest whole screen of the readers' shape\n", w, h);
+    return failed;
 }
