@@ -41,6 +41,13 @@ version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 cmake --preset reader-release >/dev/null
 cmake --build --preset reader-release
 
+# Never pack a file that would not load on every reader.
+bash tools/check-reader-binary.sh build/reader-release/quarn.app >/dev/null || {
+    bash tools/check-reader-binary.sh build/reader-release/quarn.app | grep FAIL >&2
+    echo "release: build/reader-release/quarn.app fails the reader binary check" >&2
+    exit 1
+}
+
 out=build/release
 zip_file=$out/quarn-$version-reader.zip
 stage=build/reader-release/package
