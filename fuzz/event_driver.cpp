@@ -220,7 +220,6 @@ std::string play_events(const uint8_t* data, size_t size) {
     byte_reader in{data, size};
     ivhost::options opt;
     opt.root = quarn_check::data_root();
-    opt.glyphs_ahead = true;
     const uint8_t setup = in.next();
     const screen_size& s = screens[setup & 3];
     opt.width = s.w;

@@ -53,8 +53,6 @@ void run_as_sim(event_handler_proc handler) {
     std::vector<std::string> args;
     std::string error;
     if (!split_command_line(line, &args, &error)) fail("QUARN_SIM_ARGS: " + error);
-    // A stand-in that cannot draw text opens no font, as a reader without fonts.
-    if (!ivhost::can_draw_text()) args.insert(args.begin(), "--no-fonts");
 
     auto need = [](const char* name) {
         void* p = dlsym(RTLD_DEFAULT, name);

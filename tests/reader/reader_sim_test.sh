@@ -18,7 +18,7 @@ run() {  # run SCRIPT ARGS...
 
 QUARN_READER_APP=$tmp/none run '' --help
 [ "$rc" -eq 0 ] || fail "--help without a build exited $rc: $(cat "$tmp/err")"
-grep -q '^Usage: bash tools/reader-sim.sh' "$tmp/out" || fail "--help without a build: no usage"
+grep -q "^usage: tools/reader-sim.sh" "$tmp/out" || fail "--help without a build: no usage"
 grep -q 'tools/reader-build.sh' "$tmp/out" || fail "--help without a build does not say how to build"
 QUARN_READER_APP=$tmp/none run '' -
 [ "$rc" -eq 2 ] && grep -q "^reader-sim: $tmp/none is missing" "$tmp/err" ||
