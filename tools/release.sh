@@ -31,6 +31,9 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
         exit 2
     }
 fi
+if [ -n "$(git status --porcelain --untracked-files=no 2>/dev/null)" ]; then
+    echo "release: warning: files differ from the last commit, so this zip is not that commit's" >&2
+fi
 case $SOURCE_DATE_EPOCH in
     '' | *[!0-9]*) echo "release: SOURCE_DATE_EPOCH '$SOURCE_DATE_EPOCH' is not whole seconds" >&2; exit 2 ;;
 esac

@@ -27,6 +27,7 @@ za=$a/build/release/$zip_name
 zb=$b/build/release/$zip_name
 [ -f "$za" ] && [ -f "$zb" ] || { echo "FAIL: no $zip_name"; exit 1; }
 cmp "$za" "$zb" || fail "the two zips differ"
+! grep -q warning "$a/release.log" || fail "a fresh clone is warned of: $(grep warning "$a/release.log")"
 cmp "$a/build/reader-release/quarn.app" "$b/build/reader-release/quarn.app" ||
     fail "the two quarn.app differ"
 
