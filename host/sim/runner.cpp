@@ -180,7 +180,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
             {"language", when::before_start, &runner::cmd_language, "TEXT",
              "the reader's global \"language\" value"},
             {"start", when::before_start, &runner::cmd_start, "",
-             "events 21 and 23; after an end, runs the app again on the same root"},
+             "events 21 and 23 (again after an end, same root)"},
             {"press", when::while_running, &runner::cmd_key, "K", "key event 25"},
             {"release", when::while_running, &runner::cmd_key, "K", "key event 26"},
             {"repeat", when::while_running, &runner::cmd_key, "K", "key event 28"},
