@@ -61,8 +61,13 @@ view board(int w, int h, const char* lang, int d) {
     play(w, h, lang, "tap menu\nmenu " + std::to_string(110 + d) + "\n");
     const screen_layout* l = get_layout();
     view v;
-    v.on_screen =
-        l->board_x >= 2 && l->board_x + l->board_w + 2 <= w && l->board_y + l->board_h + 2 <= h;
+    // The board's frame, and the three buttons side by side, on the screen.
+    const int32_t* bx = l->button_x;
+    v.on_screen = l->board_x >= 2 && l->board_x + l->board_w + 2 <= w &&
+                  l->board_y + l->board_h + 2 <= h && bx[BAR_MENU] >= 0 &&
+                  bx[BAR_MENU] + l->button_w <= bx[BAR_NEW_GAME] &&
+                  bx[BAR_NEW_GAME] + l->button_w <= bx[BAR_EXIT] &&
+                  bx[BAR_EXIT] + l->button_w <= w && l->button_y + l->button_h <= l->header_h - 2;
     const int u = l->header_h / 5, bw = l->button_w;
     const int left = l->button_x[BAR_MENU] + bw, gap = l->button_x[BAR_NEW_GAME] - left;
     const int left2 = l->button_x[BAR_NEW_GAME] + bw, gap2 = l->button_x[BAR_EXIT] - left2;
@@ -109,7 +114,7 @@ std::string faults(int w, int h) {
             const view v = board(w, h, lang, d);
             const std::string at =
                 std::string(" (") + lang + ", difficulty " + std::to_string(d) + ")";
-            if (!v.on_screen) f += " board off the screen" + at;
+            if (!v.on_screen) f += " board or buttons off the screen" + at;
             if (v.counter != ref.boards[d].counter) f += " counter cut" + at;
             if (v.clock != ref.boards[d].clock) f += " clock cut" + at;
             if (v.hint >= 0 && v.hint != hint) f += " hint cut" + at;
