@@ -4,8 +4,8 @@
 // whole when it is inside the screen and its text has as much ink as on a
 // screen wide enough for it at the same height (same fonts).
 //
-//   screen_fit measure   the smallest whole width for each height
-//   screen_fit check     the sizes the front ends warn below are the measured ones
+//   host_screen_fit check   the size the front ends warn below is the measured one
+//   host_screen_fit --help  the other modes, for measuring again
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +143,21 @@ int smallest_width(int h, bool* steady) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    const char* usage =
+        "usage: host_screen_fit check | ratio [STEP] | sweep FROM_HEIGHT | at W H | measure\n"
+        "  check    the smallest whole screen the front ends name is the measured one\n"
+        "  ratio    find the smallest whole screen of the readers' 3:4 shape again\n"
+        "  sweep    every 3:4 screen from FROM_HEIGHT up, upright and turned\n"
+        "  at       what is cut on one screen\n"
+        "  measure  the smallest whole width for heights in steps\n";
+    if (mode == "--help" || mode == "-h") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if ((mode == "at" && argc < 4) || (mode == "sweep" && argc < 3)) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
     if (mode == "measure") {
         for (int h = argc > 2 ? std::atoi(argv[2]) : 300; h <= 1900;
              h += argc > 3 ? std::atoi(argv[3]) : 13) {
@@ -179,7 +194,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode != "check") {
-        std::fprintf(stderr, "usage: screen_fit measure|ratio [STEP]|sweep H|at W H|check\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     // The size the front ends warn below is the measured one: whole there and
