@@ -41,3 +41,7 @@ quarn_need_packages() {
 # What every build needs: compiler, CMake, and the stand-in's header-only
 # stb (fonts and PNG) with the font files it draws with.
 QUARN_BUILD_PACKAGES=(cmake ninja-build g++ libstb-dev fonts-liberation2 fonts-dejavu-core)
+
+# What tools/release.sh needs beyond the reader build: the commit's date and
+# the zip (its test clones the repository with git too).
+QUARN_RELEASE_PACKAGES=(zip git)

@@ -23,7 +23,8 @@ esac
 
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi binutils-arm-linux-gnueabi zip git
+quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi binutils-arm-linux-gnueabi \
+    "${QUARN_RELEASE_PACKAGES[@]}"
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) || {
