@@ -60,6 +60,9 @@ quarn_tree_tests(soak soak soak)
 # qemu-arm. ctest starts the costliest test that is ready (later runs go by
 # the times it measured).
 set_tests_properties(fuzz.configure fuzz.build fuzz.tests PROPERTIES COST 70)
+# The fuzz runs are bounded in time, not in inputs: the two fuzzers get a core
+# each, so that a busy machine does not make them try fewer inputs.
+set_tests_properties(fuzz.tests PROPERTIES PROCESSORS 2)
 set_tests_properties(release.configure soak.build soak.tests PROPERTIES COST 60)
 set_tests_properties(arm.configure arm.build arm.tests PROPERTIES COST 50)
 set_tests_properties(asan.configure asan.build asan.tests PROPERTIES COST 40)
@@ -68,8 +71,10 @@ set_tests_properties(reader.configure reader.build reader.tests reader-stand-in.
 
 # The shipped quarn.app played end to end under qemu-arm on the ARM stand-in
 # (tools/reader-sim.sh): the end-to-end suite, then the same scripts against
-# this build's quarn-sim --no-fonts, line for line. One test a module, so
-# ctest runs them side by side; under qemu the random scripts are fewer.
+# this build's quarn-sim, line for line, both with fonts. One test a module,
+# so ctest runs them side by side; under qemu the random scripts are fewer.
+# Then the README's scenes on both, whose PNGs must be the same pixel for
+# pixel.
 # The presets' folders (binaryDir).
 set(trees ${PROJECT_SOURCE_DIR}/build)
 find_package(Python3 COMPONENTS Interpreter)
@@ -90,6 +95,14 @@ if(TARGET quarn-sim AND Python3_Interpreter_FOUND)
       ENVIRONMENT "QUARN_RANDOM_SCRIPTS=3;QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in"
       LABELS "tree;reader" TIMEOUT 600 COST 20)
   endforeach()
+  add_test(NAME reader.same_screenshots
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/reader/same_screenshots.py
+            --reference $<TARGET_FILE:quarn-sim>
+            --candidate ${PROJECT_SOURCE_DIR}/tools/reader-sim.sh --wrap=bash)
+  set_tests_properties(reader.same_screenshots PROPERTIES
+    FIXTURES_REQUIRED "tree.reader.built;tree.reader-stand-in.built"
+    ENVIRONMENT "QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in"
+    LABELS "tree;reader" TIMEOUT 600 COST 20)
 endif()
 
 # The README's example script and reader-sim's command line, on the shipped
@@ -101,3 +114,8 @@ add_test(NAME reader.sim_command_line COMMAND bash ${PROJECT_SOURCE_DIR}/tests/r
 set_tests_properties(reader.example.first_game reader.sim_command_line PROPERTIES
   FIXTURES_REQUIRED "tree.reader.built;tree.reader-stand-in.built"
   ENVIRONMENT "${reader_sim_env}" SKIP_RETURN_CODE 77 LABELS "tree;reader;examples" TIMEOUT 120)
+
+# The page for a web browser (emscripten), written to build/web; its tests in
+# headless Chromium are in tests/web.
+quarn_tree_configure(web web)
+quarn_tree_build(web web web)

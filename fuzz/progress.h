@@ -1,6 +1,6 @@
 // A line on stderr every 5 s or so with the inputs run so far: libFuzzer
 // itself only reports at powers of two and on new coverage, so a long run
-// would go quiet. tools/fuzz.sh shows the latest one.
+// would go quiet. Its test run keeps them in build/fuzz/fuzz_<target>.log.
 #pragma once
 
 #include <chrono>

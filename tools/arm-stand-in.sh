@@ -8,8 +8,8 @@ usage: tools/arm-stand-in.sh
 Cross-builds the InkView stand-in as the drop-in libinkview.so for the
 reader's 32-bit ARM (soft-float EABI) into
 build/reader-stand-in/host/sim/drop-in/, for tools/reader-sim.sh to play
-build/reader/quarn.app under qemu-arm. Built without FreeType and libpng:
-no font opens (no text is drawn) and `png` fails.
+build/reader/quarn.app under qemu-arm. It draws text and writes PNGs as
+the PC's stand-in does, pixel for pixel.
 USAGE
 }
 case ${1:-} in
@@ -19,7 +19,9 @@ case ${1:-} in
 esac
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user
+# The stand-in draws with stb and the Liberation and DejaVu fonts on ARM too.
+quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user libstb-dev fonts-liberation2 \
+    fonts-dejavu-core
 
 cmake --preset reader-stand-in >/dev/null
 cmake --build --preset reader-stand-in

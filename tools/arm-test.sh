@@ -18,7 +18,9 @@ case ${1:-} in
 esac
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user googletest
+# The stand-in draws with stb and the Liberation and DejaVu fonts on ARM too.
+quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user googletest libstb-dev \
+    fonts-liberation2 fonts-dejavu-core
 
 cmake --preset arm >/dev/null
 cmake --build --preset arm

@@ -42,6 +42,12 @@ quarn_need_packages() {
 # stb (fonts and PNG) with the font files it draws with.
 QUARN_BUILD_PACKAGES=(cmake ninja-build g++ libstb-dev fonts-liberation2 fonts-dejavu-core)
 
+# What the page for a web browser needs to build (tools/web-build.sh) and
+# what its tests in a headless browser need (ctest label "web").
+QUARN_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs libstb-dev fonts-liberation2
+                          fonts-dejavu-core)
+QUARN_WEB_TEST_PACKAGES=("${QUARN_WEB_BUILD_PACKAGES[@]}" chromium npm python3)
+
 # What tools/release.sh needs beyond the reader build: the commit's date and
 # the zip (its test clones the repository with git too).
 QUARN_RELEASE_PACKAGES=(zip git)

@@ -8,30 +8,34 @@ usage: tools/reader-sim.sh [--root DIR] [--screen WxH|NAME] [--panel changed|str
                            [--check-panel] [--no-fonts] SCRIPT|-
 Plays the reader's binary as it is shipped, build/reader/quarn.app, under
 qemu-arm with our ARM stand-in as its libinkview.so. Takes quarn-sim's
-options and behaves as quarn-sim --no-fonts (the ARM stand-in has no
-fonts). Both files come from tools/reader-build.sh. QUARN_READER_APP and
-QUARN_READER_STAND_IN (the folder of libinkview.so) name others; a PC
-binary runs without qemu. A wrong option is the stand-in's message, exit 2.
+options and behaves as quarn-sim, fonts and PNGs included. Both files come
+from tools/reader-build.sh. QUARN_READER_APP and QUARN_READER_STAND_IN (the
+folder of libinkview.so) name others; a PC binary runs without qemu. A
+wrong option is the stand-in's message, exit 2.
 USAGE
 }
 here=$(cd "$(dirname "$0")/.." && pwd)
 app=${QUARN_READER_APP:-$here/build/reader/quarn.app}
 stand_in=${QUARN_READER_STAND_IN:-$here/build/reader-stand-in/host/sim/drop-in}
-# --help: this usage, then the stand-in's own list of the options and script
-# commands when both files are built.
+# --help: this usage, then quarn-sim's list of the options and script
+# commands (the same runner), from the PC's quarn-sim when one is built; the
+# reader's binary is not started for it.
 for a in "$@"; do
     case $a in
         -h | --help)
             usage
-            if [ ! -f "$app" ] || [ ! -f "$stand_in/libinkview.so" ]; then
-                echo
-                echo "Its options and script commands are listed here once both files are built"
-                echo "(bash tools/reader-build.sh); host/sim/README.md describes them."
-                exit 0
-            fi
             echo
-            set -- --help
-            break
+            sim=${QUARN_SIM:-}
+            for s in "$here/build/dev/host/sim/quarn-sim" "$here/build/play/host/sim/quarn-sim"; do
+                [ -n "$sim" ] || { [ -x "$s" ] && sim=$s; }
+            done
+            if [ -n "$sim" ] && "$sim" --help >/dev/null 2>&1; then
+                "$sim" --help | sed -n '/^Options:/,$p'
+            else
+                echo "Its options and script commands are quarn-sim's: quarn-sim --help lists"
+                echo "them once it is built (bash tools/test.sh); host/sim/README.md describes them."
+            fi
+            exit 0
             ;;
     esac
 done

@@ -7,7 +7,7 @@ set -euo pipefail
 
 usage() {
     cat <<'EOF'
-Usage: bash tools/release.sh
+usage: tools/release.sh
 Cross-builds the reader's quarn.app (preset reader-release) and packs
 build/release/quarn-VERSION-reader.zip: applications/quarn.app, install-en.txt,
 install-ru.txt and SHA256SUMS. The file dates are those of the last commit

@@ -25,10 +25,13 @@ cd "$(dirname "$0")/.."
 . tools/deps.sh
 # Everything the builds need, asked for at once so that a user who is not
 # root gets one apt-get line: tests and benchmarks, the window test, the
-# end-to-end runner, the ARM cross build, the fuzzers.
+# end-to-end runner, the ARM cross build, the fuzzers, the web page and its
+# browser tests, the release zip built from clones.
 quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev googletest \
     libbenchmark-dev libsdl2-dev xvfb xdotool python3 \
-    g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev
+    g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev \
+    "${QUARN_WEB_TEST_PACKAGES[@]}" \
+    git zip
 
 # The test presets leave the number of tests at once to ctest's default.
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}

@@ -573,7 +573,8 @@ class Model:
                            "on" if self.g["timer"] else "off")
         self.ks = [0, 0, 0]
         self.clear_timer("long")
-        self.emit({"event": "menu", "x": self.screen[0] // 2 - 120, "y": 60, "initial": MENU_NEW_GAME,
+        self.emit({"event": "menu", "x": self.screen[0] // 2 - 120, "y": 60,
+                   "initial": MENU_NEW_GAME,
                    "items": items})
         self.push({"kind": "menu"})
 

@@ -37,6 +37,12 @@ std::vector<int32_t> dirty_indices(const game_state* gs) {
     return std::vector<int32_t>(gs->dirty_list, gs->dirty_list + gs->dirty_count);
 }
 
+std::vector<int32_t> all_indices(int32_t n) {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < n; ++i) v.push_back(i);
+    return v;
+}
+
 std::vector<int32_t> indices_of(const game_state* gs, const std::vector<cell_xy>& cells) {
     std::vector<int32_t> out;
     for (const cell_xy& c : cells) out.push_back(c.second * gs->cols + c.first);

@@ -50,6 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
                       fill_case{"huge_from_outside", -10, -10, INT_MAX, INT_MAX, 0, 0, 600, 800}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StandIn, ClearScreenWhitensEveryPixel) {
+    FillArea(0, 0, 600, 800, 0x808080);
+    ClearScreen();
+    const uint8_t* px = ivhost::image();
+    EXPECT_EQ(std::count(px, px + 600 * 800, uint8_t(255)), 600 * 800);
+}
+
 TEST_F(StandIn, DrawRectIsAOnePixelOutlineClippedToTheScreen) {
     DrawRect(10, 10, 5, 4, 0x000000);
     EXPECT_EQ(count_dark(0, 0, 600, 800), 2 * 5 + 2 * 2);

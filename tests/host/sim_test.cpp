@@ -303,15 +303,6 @@ TEST_F(Sim, PngWritesThePanelAndPngImageTheImageUnderEitherPanelModel) {
         EXPECT_EQ(run("start\n", bad).status, 2) << bad;
 }
 
-TEST_F(Sim, PngWritesThePanel) {
-    const fs::path png = dir / "shot.png";
-    const result r = run("start\ntap ok\npng " + png.string() + "\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string data = slurp(png);
-    ASSERT_GT(data.size(), 8u);
-    EXPECT_EQ(data.substr(1, 3), "PNG");
-}
-
 TEST_F(Sim, KeysByNumberReachTheApp) {
     const result r = run("start\npress 10\nrelease 0x0A\nrepeat 0x0a\nstate\n");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# tools/reader-sim.sh's command line: --help without a build and with one,
-# and every message under reader-sim's own name. The played part needs the
+# tools/reader-sim.sh's command line: --help with and without a quarn-sim to
+# take the list of commands from, and every message under reader-sim's own
+# name. The played part needs the
 # ARM stand-in and qemu-arm; 77 (skipped) without them.
 set -u
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,10 +17,17 @@ run() {  # run SCRIPT ARGS...
     rc=$?
 }
 
+# --help starts nothing: its list of options and commands is quarn-sim's,
+# from the PC's quarn-sim, or a pointer to it when there is none.
+QUARN_SIM=$tmp/none QUARN_READER_APP=$tmp/none run '' --help
+[ "$rc" -eq 0 ] || fail "--help without quarn-sim exited $rc: $(cat "$tmp/err")"
+head -n 1 "$tmp/out" | grep -q '^usage: tools/reader-sim.sh' || fail "--help: no usage line first"
+grep -q 'quarn-sim --help' "$tmp/out" || fail "--help without quarn-sim does not point to it"
 QUARN_READER_APP=$tmp/none run '' --help
-[ "$rc" -eq 0 ] || fail "--help without a build exited $rc: $(cat "$tmp/err")"
-grep -q "^usage: tools/reader-sim.sh" "$tmp/out" || fail "--help without a build: no usage"
-grep -q 'tools/reader-build.sh' "$tmp/out" || fail "--help without a build does not say how to build"
+[ "$rc" -eq 0 ] || fail "--help exited $rc: $(cat "$tmp/err")"
+for command in '--screen WxH|NAME' 'hold K MS' 'menu ID|cancel' 'png FILE' 'large   1404x1872'; do
+    grep -qF -- "$command" "$tmp/out" || fail "--help does not list '$command'"
+done
 QUARN_READER_APP=$tmp/none run '' -
 [ "$rc" -eq 2 ] && grep -q "^reader-sim: $tmp/none is missing" "$tmp/err" ||
     fail "a missing app: exit $rc, $(cat "$tmp/err")"
@@ -29,12 +37,6 @@ if [ ! -f "${QUARN_READER_STAND_IN:-}/libinkview.so" ] || ! command -v qemu-arm 
     [ "$failed" -eq 0 ] && exit 77
     exit 1
 fi
-run '' --help
-[ "$rc" -eq 0 ] || fail "--help exited $rc: $(cat "$tmp/err")"
-grep -q '^Usage: reader-sim \[OPTIONS\] SCRIPT' "$tmp/out" || fail "--help: not the stand-in's usage under reader-sim"
-for command in 'hold K MS' 'menu ID|cancel' 'png FILE' 'large   1404x1872'; do
-    grep -qF -- "$command" "$tmp/out" || fail "--help does not list '$command'"
-done
 run '' --fly
 [ "$rc" -eq 2 ] && grep -q "^reader-sim: unknown option '--fly'" "$tmp/err" ||
     fail "--fly: exit $rc, $(cat "$tmp/err")"

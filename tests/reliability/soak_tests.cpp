@@ -4,7 +4,7 @@
 // panel are checked along the way, and memory must stay flat once the first
 // thousand actions have warmed everything up.
 //
-// QUARN_SOAK_ACTIONS sets the number of actions (tools/soak.sh: 1000000),
+// QUARN_SOAK_ACTIONS sets the number of actions (the soak test preset: 1000000),
 // QUARN_SOAK_SEED the session.
 #include <gtest/gtest.h>
 #include <malloc.h>
