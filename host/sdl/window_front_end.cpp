@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "catch_up.h"
 #include "ui/texts.h"
 
 namespace desktop {
@@ -125,29 +126,7 @@ int64_t window_front_end::event_ms(uint32_t timestamp) const {
 }
 
 void window_front_end::catch_up(int64_t target) {
-    // Timers and key repeats run in the order they fall due, each with the
-    // stand-in's clock at its due time.
-    for (int guard = 0; guard < 100000 && ivhost::app_running(); ++guard) {
-        int64_t host = ivhost::now_ms();
-        int64_t timer_due = ivhost::next_due_ms();
-        int64_t repeat_due = keys_.next_due();
-        if (repeat_due >= 0 && repeat_due <= target && (timer_due < 0 || repeat_due < timer_due)) {
-            if (repeat_due > host) ivhost::advance_ms(repeat_due - host);
-            if (!ivhost::app_running()) return;
-            int code = keys_.fire(ivhost::now_ms());
-            if (code >= 0) send(EVT_KEY_REPEAT, code);
-            continue;
-        }
-        if (timer_due >= 0 && timer_due <= target) {
-            ivhost::advance_ms(std::max<int64_t>(timer_due - host, 0));
-            // A timer due now that advancing did not run would spin forever.
-            if (ivhost::now_ms() == host && ivhost::next_due_ms() == timer_due) break;
-            continue;
-        }
-        break;
-    }
-    if (ivhost::app_running() && target > ivhost::now_ms())
-        ivhost::advance_ms(target - ivhost::now_ms());
+    desktop::catch_up(keys_, target, [this](int code) { send(EVT_KEY_REPEAT, code); });
 }
 
 void window_front_end::send(int type, int code) {
