@@ -106,14 +106,14 @@ TEST_F(Config, OnlyAWholeRegularFileOfAtMost1MiBIsRead) {
     WriteInt(c, "more", 1);
     EXPECT_EQ(SaveConfig(c), 0);
     CloseConfig(c);
-    EXPECT_EQ(read_file(), at_limit);
+    EXPECT_TRUE(read_file() == at_limit);  // no diff of two 1 MiB texts
 
     // One record across the limit: never half-read.
     std::string over = "first=1\n";
     over += std::string(limit - over.size() - 5, '#') + "\nplayed0=123456789\n";
     write_file(over);
     EXPECT_EQ(OpenConfig(path, nullptr), nullptr);
-    EXPECT_EQ(read_file(), over);
+    EXPECT_TRUE(read_file() == over);
 
     fs::remove(file());
     fs::create_symlink("quarn.cfg", file());  // a link to itself
