@@ -4,7 +4,7 @@
 #
 #   cmake -S . -B build/arm -G Ninja \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake \
-#     -DQUARN_HOST_FONTS=OFF -DQUARN_HOST_PNG=OFF -DQUARN_SDL=OFF -DQUARN_BENCH=OFF
+#     -DQUARN_SDL=OFF -DQUARN_BENCH=OFF
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 

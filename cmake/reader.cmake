@@ -13,20 +13,13 @@ add_compile_options(-march=armv5te -Os -ffunction-sections -fdata-sections -fno-
 # Our own start-up in place of Debian's (see reader_start.S).
 add_library(quarn_reader_start OBJECT ${PROJECT_SOURCE_DIR}/src/platform/reader_start.S)
 
-# A link-only libinkview.so made from the operations src/platform/ declares:
-# the linker needs the names, never the code. Not shipped, not installed.
-execute_process(
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tools/inkview-operations.sh ${PROJECT_SOURCE_DIR}/src/platform
-  OUTPUT_VARIABLE QUARN_INKVIEW_OPERATIONS
-  RESULT_VARIABLE QUARN_INKVIEW_OPERATIONS_RESULT)
-if(NOT QUARN_INKVIEW_OPERATIONS_RESULT EQUAL 0 OR QUARN_INKVIEW_OPERATIONS STREQUAL "")
-  message(FATAL_ERROR "No InkView operations found in src/platform")
-endif()
-file(GLOB QUARN_PLATFORM_HEADERS ${PROJECT_SOURCE_DIR}/src/platform/*.h)
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY
-  CMAKE_CONFIGURE_DEPENDS ${QUARN_PLATFORM_HEADERS} ${PROJECT_SOURCE_DIR}/tools/inkview-operations.sh)
-string(REGEX REPLACE "([A-Za-z0-9]+)\n" "void \\1(void) {}\n" QUARN_INKVIEW_STUB
-  "${QUARN_INKVIEW_OPERATIONS}")
+# A link-only libinkview.so made from the InkView operations
+# (cmake/inkview_operations.cmake): the linker needs the names, never the
+# code. Not shipped, not installed.
+set(QUARN_INKVIEW_STUB)
+foreach(operation ${QUARN_INKVIEW_OPERATIONS})
+  string(APPEND QUARN_INKVIEW_STUB "void ${operation}(void) {}\n")
+endforeach()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/inkview-stub/inkview_stub.c
   CONTENT "/* Link-only: made by cmake/reader.cmake. */\n${QUARN_INKVIEW_STUB}")
 add_library(inkview_stub SHARED ${CMAKE_BINARY_DIR}/inkview-stub/inkview_stub.c)

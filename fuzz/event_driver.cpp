@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../tests/reliability/app_check.h"
+#include "check/app_check.h"
 #include "app/actions.h"
 #include "app/event_handler.h"
 #include "app/key_test_screen.h"
@@ -224,7 +224,6 @@ std::string play_events(const uint8_t* data, size_t size) {
     byte_reader in{data, size};
     ivhost::options opt;
     opt.root = quarn_check::data_root();
-    opt.glyphs_ahead = true;
     const uint8_t setup = in.next();
     const screen_size& s = (setup & 64) ? extreme_screens[setup & 3] : screens[setup & 3];
     opt.width = s.w;

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "../tests/reliability/app_check.h"
+#include "check/app_check.h"
 #include "app/actions.h"
 #include "app/event_handler.h"
 #include "app/key_test_screen.h"
@@ -184,6 +184,8 @@ std::string load_settings_file(const uint8_t* data, size_t size) {
         if (!f) return "could not write the test file";
     }
     const bool opens = file_opens();
+    // Half a file would be taken as the whole and saved so.
+    if (opens && content.size() > (1 << 20)) return "a file over 1 MiB opened";
 
     stored_values first{};
     std::string fault = run_once(&first);

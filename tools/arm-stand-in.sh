@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
 # Cross-builds our InkView stand-in as the drop-in libinkview.so for the
-# reader's 32-bit ARM (soft-float EABI), into build/reader/stand-in/, for
-# tools/reader-sim.sh to play build/reader/quarn.app under qemu-arm.
-# Built without FreeType and libpng, as tools/arm-test.sh builds: Debian's
-# armel FreeType wants an armel libpng of the PC's exact version, which the
-# mirror lacks. So no font opens (no text is drawn) and `png` fails.
-#   bash tools/arm-stand-in.sh [BUILD_DIR]     (default build/reader-stand-in)
+# reader's 32-bit ARM (the reader-stand-in preset), for tools/reader-sim.sh.
 set -euo pipefail
+usage() {
+    cat <<'USAGE'
+usage: tools/arm-stand-in.sh
+Cross-builds the InkView stand-in as the drop-in libinkview.so for the
+reader's 32-bit ARM (soft-float EABI) into
+build/reader-stand-in/host/sim/drop-in/, for tools/reader-sim.sh to play
+build/reader/quarn.app under qemu-arm. It draws text and writes PNGs as
+the PC's stand-in does, pixel for pixel.
+USAGE
+}
+case ${1:-} in
+    -h | --help) usage; exit 0 ;;
+    "") ;;
+    *) echo "arm-stand-in: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user
+# The stand-in draws with stb and the Liberation and DejaVu fonts on ARM too.
+quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user libstb-dev fonts-liberation2 \
+    fonts-dejavu-core
 
-build=${1:-build/reader-stand-in}
-out=build/reader/stand-in
-
-cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabi.cmake" \
-    -DQUARN_HOST_FONTS=OFF -DQUARN_HOST_PNG=OFF -DQUARN_SDL=OFF -DQUARN_BENCH=OFF \
-    -DQUARN_FUZZ=OFF -DQUARN_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target inkview_drop_in
-mkdir -p "$out"
-cp "$build/host/sim/drop-in/libinkview.so" "$out/libinkview.so"
-echo "arm-stand-in: $out/libinkview.so"
+cmake --preset reader-stand-in >/dev/null
+cmake --build --preset reader-stand-in
+echo "arm-stand-in: build/reader-stand-in/host/sim/drop-in/libinkview.so"

@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
-# Cross-builds quarn for the reader's 32-bit ARM (soft-float EABI, unsigned
-# char) and runs every test that needs no SDL2 under qemu-arm.
-# The stand-in is built without FreeType and libpng here: text is not drawn
-# and PNG screenshots are not written in this build.
-#   tools/arm-test.sh [BUILD_DIR]     (default build/arm)
+# Cross-builds quarn for the reader's 32-bit ARM (the arm preset) and runs its
+# tests under qemu-arm.
 set -euo pipefail
+usage() {
+    cat <<'USAGE'
+usage: tools/arm-test.sh
+Cross-builds quarn for the reader's 32-bit ARM (soft-float EABI, unsigned
+char) in build/arm and runs every test that needs no SDL2 under qemu-arm,
+the no-allocation check on the ARM code among them. The same as
+  cmake --preset arm && cmake --build --preset arm && ctest --preset arm
+USAGE
+}
+case ${1:-} in
+    -h | --help) usage; exit 0 ;;
+    "") ;;
+    *) echo "arm-test: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user googletest
+# The stand-in draws with stb and the Liberation and DejaVu fonts on ARM too.
+quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user googletest libstb-dev \
+    fonts-liberation2 fonts-dejavu-core
 
-build=${1:-build/arm}
-jobs=$(nproc)
-
-cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabi.cmake" \
-    -DQUARN_HOST_FONTS=OFF -DQUARN_HOST_PNG=OFF -DQUARN_SDL=OFF -DQUARN_BENCH=OFF \
-    -DQUARN_FUZZ=OFF >/dev/null
-cmake --build "$build" -j "$jobs"
-# The reader's own code generation allocates and throws no more than the PC's.
-NM=arm-linux-gnueabi-nm bash tools/check-no-alloc.sh "$build"
-ctest --test-dir "$build" -j "$jobs" --output-on-failure
+cmake --preset arm >/dev/null
+cmake --build --preset arm
+ctest --preset arm

@@ -1,30 +1,46 @@
 #!/usr/bin/env bash
-# Builds the optimised benchmarks in build/bench, runs the CPU benchmarks
-# (medians of repeated runs) and the e-ink traffic report.
-#   tools/bench.sh [--quick] [--games N]
+# Builds the optimised benchmarks (the bench preset), runs the CPU benchmarks
+# and the e-ink traffic report.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-. tools/deps.sh
-quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libbenchmark-dev
+usage() {
+    cat <<'USAGE'
+usage: tools/bench.sh [--quick] [--games N]
+Builds the optimised benchmarks in build/bench, runs the CPU benchmarks
+(medians of repeated runs) and the e-ink traffic report (N games a
+difficulty, default 25).
+  --quick    fewer and shorter repetitions
+USAGE
+}
+bad() {
+    echo "bench: $*" >&2
+    usage | sed -n 1p >&2
+    exit 2
+}
 
 repetitions=9
 min_time=0.2
 games=25
 while [ $# -gt 0 ]; do
     case $1 in
+        -h | --help) usage; exit 0 ;;
         --quick) repetitions=3 min_time=0.05 ;;
-        --games) games=$2; shift ;;
-        *) echo "usage: tools/bench.sh [--quick] [--games N]" >&2; exit 2 ;;
+        --games)
+            [ $# -ge 2 ] || bad "--games needs a number"
+            [[ $2 =~ ^[1-9][0-9]{0,4}$ ]] || bad "--games must be a whole number from 1 to 99999, not '$2'"
+            games=$2
+            shift
+            ;;
+        *) bad "unknown argument '$1'" ;;
     esac
     shift
 done
+cd "$(dirname "$0")/.."
+. tools/deps.sh
+quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libbenchmark-dev
 
 build=build/bench
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DQUARN_TESTS=OFF -DQUARN_SDL=OFF -DQUARN_BENCH=ON >/dev/null
-fi
-cmake --build "$build" --target quarn-bench quarn-eink-traffic >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target quarn-bench quarn-eink-traffic >/dev/null
 
 echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
 echo

@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Checks that a reader binary loads on old and new firmware: 32-bit ARM
-# soft-float EABI, no glibc symbol version newer than GLIBC_2.4, a stack
-# that is not executable, no text relocations, NEEDED exactly libinkview.so
-# and libc.so.6, and no unversioned import other than the InkView
-# operations that src/platform/ declares. Prints what it found; each broken
-# rule gives a "FAIL:" line and exit 1 (2 when FILE is not there).
-#   tools/check-reader-binary.sh [FILE]   (default build/reader/quarn.app)
+# Checks that a reader binary loads on old and new firmware (see usage).
 set -euo pipefail
+usage() {
+    cat <<'USAGE'
+usage: tools/check-reader-binary.sh [FILE]     (default build/reader/quarn.app)
+Checks that a reader binary loads on old and new firmware: 32-bit ARM
+soft-float EABI, no glibc symbol version newer than GLIBC_2.4, a stack that
+is not executable, no text relocations, NEEDED exactly libinkview.so and
+libc.so.6, and no unversioned import other than the InkView operations
+(cmake/inkview_operations.cmake). Prints what it found; each broken rule
+gives a "FAIL:" line and exit 1; exit 2 when FILE is not there.
+USAGE
+}
+case ${1:-} in
+    -h | --help) usage; exit 0 ;;
+    -*) echo "check-reader-binary: unknown option '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
+esac
+if [ $# -gt 1 ]; then
+    echo "check-reader-binary: one FILE at most" >&2; usage | sed -n 1p >&2; exit 2
+fi
 repo=$(cd "$(dirname "$0")/.." && pwd)
 file=${1:-"$repo/build/reader/quarn.app"}
 [ -f "$file" ] || { echo "check-reader-binary: no file $file" >&2; exit 2; }
@@ -72,7 +84,7 @@ fi
 # Undefined dynamic symbols: versioned ones come from the C library; the
 # rest must be InkView's.
 imports=$(awk '$7 == "UND" && $8 != "" { print $8 }' <<<"$symbols" | sort -u)
-operations=$(bash "$repo/tools/inkview-operations.sh" "$repo/src/platform")
+operations=$(cmake -P "$repo/cmake/inkview_operations.cmake")
 inkview=$(grep -v '@' <<<"$imports" | grep -Fxf <(echo "$operations") || true)
 unknown=$(grep -v '@' <<<"$imports" | grep -vFxf <(echo "$operations") || true)
 libc=$(grep '@' <<<"$imports" || true)

@@ -2,6 +2,21 @@
 # As root it installs what is missing with apt-get; otherwise it prints the
 # one command to run and stops.
 
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    case ${1:-} in
+        -h | --help | "")
+            echo "usage: . tools/deps.sh   (sourced by the other tools; runs nothing itself)"
+            echo "Defines quarn_need_packages PACKAGE... and QUARN_BUILD_PACKAGES."
+            exit 0
+            ;;
+        *)
+            echo "deps: unknown argument '$1'" >&2
+            echo "usage: . tools/deps.sh   (sourced by the other tools; runs nothing itself)" >&2
+            exit 2
+            ;;
+    esac
+fi
+
 quarn_need_packages() {
     local missing=()
     local p
@@ -23,6 +38,12 @@ quarn_need_packages() {
     fi
 }
 
-# What every build needs: compiler, CMake, and the stand-in's libraries.
-QUARN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libfreetype-dev libfontconfig-dev
-                      libpng-dev fonts-liberation2 fonts-dejavu-core)
+# What every build needs: compiler, CMake, and the stand-in's header-only
+# stb (fonts and PNG) with the font files it draws with.
+QUARN_BUILD_PACKAGES=(cmake ninja-build g++ libstb-dev fonts-liberation2 fonts-dejavu-core)
+
+# What the page for a web browser needs to build (tools/web-build.sh) and
+# what its tests in a headless browser need (ctest label "web").
+QUARN_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs libstb-dev fonts-liberation2
+                          fonts-dejavu-core)
+QUARN_WEB_TEST_PACKAGES=("${QUARN_WEB_BUILD_PACKAGES[@]}" chromium npm python3)

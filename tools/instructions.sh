@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Instructions per action of a fixed game, split between the app (src/) and
 # the stand-in's raster, next to the pixels that the drawing wrote.
-#   tools/instructions.sh [--games N] [--difficulty D] [--screen WxH]
 #
 # The game (bench/instr_game.cpp) is always the same boards and inputs. It
 # runs once under callgrind; callgrind_annotate's inclusive cost of each entry
@@ -14,20 +13,48 @@
 # The same game runs once more natively with the drawing calls counted
 # (quarn-instr-pixels): the pixels written are the least work of any raster.
 set -euo pipefail
+usage() {
+    cat <<'USAGE'
+usage: tools/instructions.sh [--games N] [--difficulty D] [--screen WxH]
+Runs a fixed game (N games, default 4, of difficulty D, default 1, on a
+WxH screen, default 600x800) once under callgrind and once natively, and
+prints its instructions per action, split between the app (src/) and the
+stand-in, next to the pixels its drawing wrote. Needs valgrind.
+USAGE
+}
+bad() {
+    echo "instructions: $*" >&2
+    usage | sed -n 1p >&2
+    exit 2
+}
+args=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        -h | --help) usage; exit 0 ;;
+        --games | --difficulty | --screen)
+            [ $# -ge 2 ] || bad "$1 needs a value"
+            case $1 in
+                --screen) [[ $2 =~ ^[1-9][0-9]{2,3}x[1-9][0-9]{2,3}$ ]] || bad "--screen must be WxH, as 600x800, not '$2'" ;;
+                *) [[ $2 =~ ^[0-9]{1,4}$ ]] || bad "$1 must be a whole number, not '$2'" ;;
+            esac
+            args+=("$1" "$2")
+            shift
+            ;;
+        *) bad "unknown argument '$1'" ;;
+    esac
+    shift
+done
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libbenchmark-dev valgrind
 
 build=build/bench
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DQUARN_TESTS=OFF -DQUARN_SDL=OFF -DQUARN_BENCH=ON >/dev/null
-fi
-cmake --build "$build" --target quarn-instr-game quarn-instr-pixels >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target quarn-instr-game quarn-instr-pixels >/dev/null
 
-args=("$@")
 out=$build/callgrind.instructions.out
-"$build/bench/quarn-instr-pixels" "${args[@]}" >"$build/instructions.pixels"
+"$build/bench/quarn-instr-pixels" "${args[@]}" >"$build/instructions.pixels" ||
+    bad "the game refused ${args[*]} (games 1 to 1000, a difficulty of the table, 100 to 4096 pixels a side)"
 valgrind --tool=callgrind --callgrind-out-file="$out" \
     "$build/bench/quarn-instr-game" "${args[@]}" >/dev/null 2>"$build/callgrind.instructions.log"
 callgrind_annotate --inclusive=yes --threshold=100 "$out" >"$out.txt"

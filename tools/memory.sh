@@ -1,8 +1,5 @@
 #!/usr/bin/env bash
-# Memory of the system: its static records, the static data of the src/
-# libraries, the stripped sizes of quarn-sim and the src/ libraries, and a
-# check that a run of 10^4 actions makes no heap call from src/.
-#   tools/memory.sh [ACTIONS]
+# Memory of the system (see usage).
 #
 # The heap check (bench/memory_check.cpp) replaces malloc and its kin in its
 # own program and links every InkView operation src/ calls with --wrap: a
@@ -12,20 +9,37 @@
 # counted apart. A planted allocation checks the counter before the run.
 #
 # When the reader's cross compiler (arm-linux-gnueabi-g++) is installed, the
-# src/ libraries are also built for 32-bit ARM in build/bench-arm and their
-# sizes shown too.
+# src/ libraries are also built for 32-bit ARM (the bench-arm preset) and
+# their sizes shown too.
 set -euo pipefail
+usage() {
+    cat <<'USAGE'
+usage: tools/memory.sh [ACTIONS]
+Memory of the system: its static records, the static data of the src/
+libraries, the stripped sizes of quarn-sim and the src/ libraries (for
+32-bit ARM too when arm-linux-gnueabi-g++ is installed), and a check that a
+run of ACTIONS actions (default 10000) makes no heap call from src/.
+USAGE
+}
+case ${1:-} in
+    -h | --help) usage; exit 0 ;;
+esac
+if [ $# -gt 1 ]; then
+    echo "memory: one ACTIONS at most" >&2; usage | sed -n 1p >&2; exit 2
+fi
+actions=${1:-10000}
+if ! [[ $actions =~ ^[1-9][0-9]{0,8}$ ]]; then
+    echo "memory: ACTIONS must be a whole number from 1 to 999999999, not '$actions'" >&2
+    usage | sed -n 1p >&2
+    exit 2
+fi
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libbenchmark-dev binutils
 
-actions=${1:-10000}
 build=build/bench
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DQUARN_TESTS=OFF -DQUARN_SDL=OFF -DQUARN_BENCH=ON >/dev/null
-fi
-cmake --build "$build" --target quarn-memory-check quarn-sim quarn_game quarn_system >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target quarn-memory-check quarn-sim quarn_game quarn_system >/dev/null
 
 lib_of() { find "$1" -name "lib$2.a" -print -quit; }
 game_lib=$(lib_of "$build" quarn_game)
@@ -85,13 +99,8 @@ report "$(uname -m), Release" "" "$game_lib" "$system_lib" "$sim"
 
 if command -v arm-linux-gnueabi-g++ >/dev/null; then
     arm=build/bench-arm
-    if [ ! -f "$arm/CMakeCache.txt" ]; then
-        cmake -S . -B "$arm" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-            -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/arm-linux-gnueabi.cmake" \
-            -DQUARN_HOST_FONTS=OFF -DQUARN_HOST_PNG=OFF -DQUARN_SDL=OFF -DQUARN_TESTS=OFF \
-            -DQUARN_BENCH=OFF -DQUARN_FUZZ=OFF >/dev/null
-    fi
-    cmake --build "$arm" --target quarn_game quarn_system >/dev/null
+    cmake --preset bench-arm >/dev/null
+    cmake --build --preset bench-arm --target quarn_game quarn_system >/dev/null
     report "32-bit ARM, MinSizeRel" arm-linux-gnueabi- "$(lib_of "$arm" quarn_game)" \
         "$(lib_of "$arm" quarn_system)"
 fi

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Plays the reader's binary as it is shipped, build/reader/quarn.app, under
-# qemu-arm with our ARM stand-in as its libinkview.so. Takes quarn-sim's
-# options and behaves as quarn-sim --no-fonts (the ARM stand-in has no fonts):
-#   bash tools/reader-sim.sh [--root DIR] [--screen WxH] [--check-panel] SCRIPT|-
-# Both files come from tools/reader-build.sh. QUARN_READER_APP and
-# QUARN_READER_STAND_IN (the folder of libinkview.so) name others; a PC
-# binary runs without qemu.
+# Plays the reader's binary as it is shipped under qemu-arm with our ARM
+# stand-in as its libinkview.so (see usage).
 set -euo pipefail
+usage() {
+    cat <<'USAGE'
+usage: tools/reader-sim.sh [--root DIR] [--screen WxH] [--panel changed|strict]
+                           [--check-panel] [--no-fonts] SCRIPT|-
+Plays the reader's binary as it is shipped, build/reader/quarn.app, under
+qemu-arm with our ARM stand-in as its libinkview.so. Takes quarn-sim's
+options and behaves as quarn-sim, fonts and PNGs included. Both files come from tools/reader-build.sh. QUARN_READER_APP and
+QUARN_READER_STAND_IN (the folder of libinkview.so) name others; a PC
+binary runs without qemu. A wrong option is the stand-in's message, exit 2.
+USAGE
+}
+case ${1:-} in
+    -h | --help) usage; exit 0 ;;
+esac
 here=$(cd "$(dirname "$0")/.." && pwd)
 app=${QUARN_READER_APP:-$here/build/reader/quarn.app}
-stand_in=${QUARN_READER_STAND_IN:-$here/build/reader/stand-in}
+stand_in=${QUARN_READER_STAND_IN:-$here/build/reader-stand-in/host/sim/drop-in}
 
 fail() {
     echo "reader-sim: $*" >&2

@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Writes the README's pictures: every scene script under docs/screenshots,
-# at 600x800 and 1072x1448, in English and Russian, as
-# docs/screenshots/SCENE-WxH-LANG.png (the panel; with @IMAGE@ in the scene
-# also SCENE-WxH-LANG-image.png, the app's image). A scene's "# sizes: ..."
-# and "# languages: ..." lines narrow its runs. Each run starts from empty
-# settings.
-#   tools/screenshots.sh [QUARN_SIM]
-# Without QUARN_SIM it builds quarn-sim in build/screenshots.
+# Writes the README's pictures (see usage).
 set -euo pipefail
+usage() {
+    cat <<'USAGE'
+usage: tools/screenshots.sh [QUARN_SIM]
+Writes the README's pictures: every scene script under docs/screenshots, at
+600x800 and 1072x1448, in English and Russian, as
+docs/screenshots/SCENE-WxH-LANG.png (the panel; with @IMAGE@ in the scene
+also SCENE-WxH-LANG-image.png, the app's image). A scene's "# sizes: ..."
+and "# languages: ..." lines narrow its runs. Each run starts from empty
+settings. Without QUARN_SIM (or $QUARN_SIM) it builds quarn-sim with the
+bench preset.
+USAGE
+}
+case ${1:-} in
+    -h | --help) usage; exit 0 ;;
+    -*) echo "screenshots: unknown option '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
+esac
+if [ $# -gt 1 ]; then
+    echo "screenshots: one QUARN_SIM at most" >&2; usage | sed -n 1p >&2; exit 2
+fi
+sim=${1:-${QUARN_SIM:-}}
+if [ -n "$sim" ] && [ ! -x "$sim" ]; then
+    echo "screenshots: $sim is not a program" >&2
+    exit 2
+fi
+[ -z "$sim" ] || sim=$(cd "$(dirname "$sim")" && pwd)/$(basename "$sim")
 cd "$(dirname "$0")/.."
 
-sim=${1:-${QUARN_SIM:-}}
 if [ -z "$sim" ]; then
-    build=build/screenshots
-    if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-            -DQUARN_TESTS=OFF -DQUARN_SDL=OFF -DQUARN_BENCH=OFF >/dev/null
-    fi
-    cmake --build "$build" --target quarn-sim >/dev/null
-    sim=$build/host/sim/quarn-sim
+    cmake --preset bench >/dev/null
+    cmake --build --preset bench --target quarn-sim >/dev/null
+    sim=build/bench/host/sim/quarn-sim
 fi
 
 work=$(mktemp -d)

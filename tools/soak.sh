@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
-# The long soak: a million random actions through the real app in one
-# process (every difficulty, language switches, rotations, the key test
-# screen, dialogs, restarts), in an optimised build; the game invariants and
-# the panel are checked along the way and memory must stay flat.
-# The ordinary test run does the same with ten thousand actions.
-#   tools/soak.sh [ACTIONS]     (default 1000000)
+# The long soak in the optimised release build: soak_tests with many actions.
 set -euo pipefail
+usage() {
+    cat <<'USAGE'
+usage: tools/soak.sh [ACTIONS]
+The long soak: ACTIONS (default 1000000) random actions through the real app
+in one process (every difficulty, language switches, rotations, the key test
+screen, dialogs, restarts), in the optimised build build/release; the game
+invariants and the panel are checked along the way and memory must stay
+flat. The ordinary test run does the same with ten thousand actions.
+USAGE
+}
+case ${1:-} in
+    -h | --help) usage; exit 0 ;;
+esac
+if [ $# -gt 1 ]; then
+    echo "soak: one ACTIONS at most" >&2; usage | sed -n 1p >&2; exit 2
+fi
+actions=${1:-1000000}
+if ! [[ $actions =~ ^[1-9][0-9]{0,8}$ ]]; then
+    echo "soak: ACTIONS must be a whole number from 1 to 999999999, not '$actions'" >&2
+    usage | sed -n 1p >&2
+    exit 2
+fi
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev
 
-actions=${1:-1000000}
-build=${QUARN_SOAK_BUILD:-build/soak}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQUARN_SDL=OFF -DQUARN_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target soak_tests
+cmake --preset release >/dev/null
+cmake --build --preset soak
 # Through ctest, so that its summary line closes the output; -V shows the
 # soak's own figures (actions, memory growth).
-QUARN_SOAK_ACTIONS="$actions" ctest --test-dir "$build" -R '^reliability\.Soak\.' -V --no-tests=error
+QUARN_SOAK_ACTIONS=$actions ctest --test-dir build/release -R '^reliability\.Soak\.' -V \
+    --no-tests=error

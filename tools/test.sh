@@ -1,46 +1,53 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the debug build, the sanitizer build, the
-# 32-bit ARM build under qemu-arm, the reader's quarn.app and its checks,
-# both fuzz targets for a bounded time, the long soak and the check that
-# src/ neither allocates nor throws.
+# Everything CI checks: the Debian packages, then the ci workflow, then one
+# verdict line for the whole run.
 set -euo pipefail
+usage() {
+    cat <<'USAGE'
+usage: tools/test.sh
+Checks everything CI checks: installs the Debian packages the builds need
+(as root; otherwise prints the one apt-get line), then runs
+  cmake --workflow --preset ci
+the dev build and every test of it, which configure, build and test the
+other builds too (asan, arm, reader, reader-stand-in, fuzz, the soak).
+The last line is the verdict, "checks: N passed, N failed": the dev
+configure and build steps and every ctest test, each one check.
+Environment: CTEST_PARALLEL_LEVEL (tests at once; default, the cores),
+QUARN_FUZZ_SECONDS (each fuzz target's run; default 60).
+USAGE
+}
+case ${1:-} in
+    -h | --help) usage; exit 0 ;;
+    "") ;;
+    *) echo "test: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 . tools/deps.sh
-# Everything the stages below need, asked for at once so that a user who is
-# not root gets one apt-get line: tests and benchmarks, the window test, the
+# Everything the builds need, asked for at once so that a user who is not
+# root gets one apt-get line: tests and benchmarks, the window test, the
 # end-to-end runner, the ARM cross build, the fuzzers.
 quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev googletest \
     libbenchmark-dev libsdl2-dev xvfb xdotool python3 \
     g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev
 
-jobs=$(nproc)
+# The test presets leave the number of tests at once to ctest's default.
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-echo "== debug build (warnings as errors)"
-cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$jobs"
-ctest --preset dev -j "$jobs"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+cmake --workflow --preset ci 2>&1 | tee "$log" || status=$?
 
-echo "== address and undefined-behaviour sanitizers"
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
-
-echo "== src/ references no allocation or exception symbols"
-bash tools/check-no-alloc.sh build/dev
-
-echo "== 32-bit ARM (soft-float EABI, unsigned char) under qemu-arm"
-bash tools/arm-test.sh
-
-echo "== the reader's quarn.app: build, loadability check, reader tests"
-bash tools/reader-build.sh
-bash tools/check-reader-binary.sh
-ctest --test-dir build/reader -j "$jobs" --output-on-failure
-
-echo "== the shipped quarn.app played end to end under qemu-arm on the ARM stand-in"
-bash tools/reader-e2e.sh
-
-echo "== fuzzing: event streams and the settings file"
-bash tools/fuzz.sh "${QUARN_FUZZ_SECONDS:-60}"
-
-echo "== soak: a million random actions in one process"
-bash tools/soak.sh
+# ctest's summary: "100% tests passed, 0 tests failed out of 412".
+summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+if [ -n "$summary" ]; then
+    failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+    echo "checks: $((total - failed + 2)) passed, $failed failed"
+else
+    # No test ran: the configure or the build step failed.
+    steps=$(grep -c '^Executing workflow step' "$log" || true)
+    echo "checks: $((steps > 0 ? steps - 1 : 0)) passed, 1 failed"
+    [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"

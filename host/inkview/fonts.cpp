@@ -1,51 +1,190 @@
-// Fonts: names resolved through fontconfig, glyphs rendered with FreeType.
-// Built without them (QUARN_HOST_FONTS off) fonts still open, so the app
-// lays out as usual, but no text is drawn.
+// Fonts: found by file name in the font folders, as a reader finds them,
+// and drawn with stb_truetype.
+//
+// Built for the reader's soft-float ARM as well as for the PC, and both must
+// draw the same pixels: this file is compiled with -ffp-contract=off, and
+// uses only the outline rasterizer (no SDF, whose cos, acos and pow may
+// round differently from one C library to another).
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
-#include <tuple>
 #include <unordered_map>
 
 #include "inkview/internal.h"
 #include "inkview/utf8.h"
 
-#ifdef QUARN_HOST_FONTS
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-#endif
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
 
 namespace ivhost {
 namespace detail {
 
+namespace {
+
+// Where Debian's fonts-liberation2 (or the older fonts-liberation) and
+// fonts-dejavu-core put their files; searched in this order.
+const char* const font_folders[] = {
+    "/usr/share/fonts/truetype/liberation2",
+    "/usr/share/fonts/truetype/liberation",
+    "/usr/share/fonts/truetype/dejavu",
+};
+
+// A font is asked for by its file name without ".ttf". The names below are
+// the others the game and the overlays ask for, with the files fontconfig
+// matched them to; where a name has several rows the first file found wins.
+struct alias {
+    const char* name;
+    const char* file;
+};
+const alias aliases[] = {
+    {"LiberationSans", "LiberationSans-Regular"},
+    {"Liberation Sans", "LiberationSans-Regular"},
+    {"Liberation Sans Bold", "LiberationSans-Bold"},
+    {"DejaVu Sans", "DejaVuSans"},
+    {"DejaVu Sans Bold", "DejaVuSans-Bold"},
+    {"Sans", "DejaVuSans"},
+    {"Sans", "LiberationSans-Regular"},
+    {"Sans Bold", "DejaVuSans-Bold"},
+    {"Sans Bold", "LiberationSans-Bold"},
+};
+
+bool same_name(const std::string& a, const char* b) {
+    const size_t n = strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(a[i]);
+        const unsigned char y = static_cast<unsigned char>(b[i]);
+        if (std::tolower(x) != std::tolower(y)) return false;
+    }
+    return true;
+}
+
+struct installed_file {
+    std::string name;  // the file name without ".ttf"
+    std::string path;
+};
+
+// The font files there are, by name; the first folder's file wins a name.
+// Read once: the folders do not change while we run.
+const std::vector<installed_file>& installed() {
+    static const std::vector<installed_file> files = [] {
+        std::vector<installed_file> out;
+        for (const char* folder : font_folders) {
+            std::error_code ec;
+            std::vector<installed_file> here;
+            for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+                 it.increment(ec)) {
+                const std::filesystem::path& p = it->path();
+                std::string ext = p.extension().string();
+                for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+                if (ext != ".ttf" || !it->is_regular_file(ec)) continue;
+                here.push_back({p.stem().string(), p.string()});
+            }
+            std::sort(
+                here.begin(), here.end(),
+                [](const installed_file& a, const installed_file& b) { return a.name < b.name; });
+            for (installed_file& f : here) {
+                const bool taken = std::any_of(
+                    out.begin(), out.end(),
+                    [&](const installed_file& o) { return same_name(o.name, f.name.c_str()); });
+                if (!taken) out.push_back(std::move(f));
+            }
+        }
+        return out;
+    }();
+    return files;
+}
+
+const installed_file* file_named(const std::string& name) {
+    for (const installed_file& f : installed())
+        if (same_name(f.name, name.c_str())) return &f;
+    return nullptr;
+}
+
+// Names compare without regard to case. A name never becomes a path: only
+// files found in the folders are ever opened.
+const installed_file* find_font(const std::string& name) {
+    if (const installed_file* f = file_named(name)) return f;
+    for (const alias& a : aliases) {
+        if (!same_name(name, a.name)) continue;
+        if (const installed_file* f = file_named(a.file)) return f;
+    }
+    return nullptr;
+}
+
+// A font file read into memory, as stb_truetype works on it; kept for the
+// run (there are only so many files in the folders).
+struct font_file {
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+    int units_per_em = 0;
+};
+
+const font_file* load_file(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<font_file>> files;
+    auto it = files.find(path);
+    if (it != files.end()) return it->second.get();
+    std::unique_ptr<font_file> f;
+    if (FILE* in = fopen(path.c_str(), "rb")) {
+        auto candidate = std::make_unique<font_file>();
+        unsigned char chunk[65536];
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, in)) > 0 && candidate->bytes.size() < (64u << 20))
+            candidate->bytes.insert(candidate->bytes.end(), chunk, chunk + n);
+        const bool whole = !ferror(in) && feof(in);
+        fclose(in);
+        if (whole && !candidate->bytes.empty() &&
+            stbtt_InitFont(&candidate->info, candidate->bytes.data(),
+                           stbtt_GetFontOffsetForIndex(candidate->bytes.data(), 0)) != 0) {
+            // The head table's unitsPerEm, big-endian at offset 18.
+            const unsigned char* em = candidate->info.data + candidate->info.head + 18;
+            candidate->units_per_em = em[0] << 8 | em[1];
+            if (candidate->units_per_em > 0) f = std::move(candidate);
+        }
+    }
+    // A file that does not read is not tried again.
+    return (files[path] = std::move(f)).get();
+}
+
+// Font units to whole pixels at a pixel size, rounded as FreeType rounds a
+// face's metrics (16.16 scale, 26.6 result), so line heights stay the ones
+// quarn has always been laid out with. Integers only: the same on every
+// target.
+int to_pixels(int units, int size, int units_per_em) {
+    const int64_t scale = (int64_t(size) * 64 * 65536 + units_per_em / 2) / units_per_em;
+    const int64_t product = int64_t(units) * scale;
+    const int64_t v26 = product >= 0 ? (product + 0x8000) >> 16 : -((-product + 0x8000) >> 16);
+    return int((v26 + 32) >> 6);  // arithmetic shift: rounds half up for negatives too
+}
+
+}  // namespace
+
 struct glyph {
     int left = 0, top = 0, w = 0, h = 0;
-    int advance = 0;  // 26.6
+    int advance = 0;  // whole pixels
     std::vector<uint8_t> alpha;
+};
+
+// One file at one size, with its rendered glyphs: shared by every font
+// opened on them.
+struct face {
+    const font_file* file = nullptr;
+    int size = 0;
+    float scale = 0;
+    int ascent = 0;
+    int line_height = 0;
+    std::unordered_map<int, glyph> glyphs;
 };
 
 struct font_data {
     std::string name;
-    bool synth_bold = false;
-    int ascent = 0;
-    int line_height = 0;
-#ifdef QUARN_HOST_FONTS
-    // One face and its rendered glyphs per file, size and weight, shared by
-    // every font opened on them.
-    struct face_data {
-        FT_Face face = nullptr;
-        std::unordered_map<uint32_t, glyph> glyphs;
-        ~face_data() {
-            if (face) FT_Done_Face(face);
-        }
-    };
-    std::shared_ptr<face_data> shared;
-#endif
+    bool antialias = true;
+    std::shared_ptr<face> shared;
 };
 
 namespace {
@@ -66,14 +205,12 @@ struct {
     uint8_t grey = 0;
 } current;
 
-std::vector<std::string> families_cache;
-std::vector<const char*> families_ptrs;
+std::vector<std::string> names_cache;
+std::vector<const char*> names_ptrs;
 
 font_data* data_of(inkview_font* f) {
     return f ? static_cast<font_data*>(f->impl) : nullptr;
 }
-
-#ifdef QUARN_HOST_FONTS
 
 // The stand-in's own fonts for overlays, by size and weight; kept for good.
 std::map<std::pair<int, bool>, open_font>& own_fonts() {
@@ -81,233 +218,90 @@ std::map<std::pair<int, bool>, open_font>& own_fonts() {
     return m;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// Family names compare without case, spaces, hyphens or underscores, so
-// "LiberationSans" is "Liberation Sans".
-std::string squeeze(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (c != ' ' && c != '-' && c != '_')
-            out += char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool ends_with(const std::string& s, const char* suffix) {
-    const size_t n = strlen(suffix);
-    return s.size() > n && lower(s.substr(s.size() - n)) == suffix;
-}
-
-// Splits "Family-Bold", "Family Bold", "Family-Regular" into family and weight.
-void parse_name(std::string name, std::string& family, bool& bold) {
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-    bold = false;
-    for (const char* suffix : {"-bold", " bold"}) {
-        if (ends_with(name, suffix)) {
-            bold = true;
-            name.resize(name.size() - strlen(suffix));
-            break;
-        }
-    }
-    if (!bold) {
-        for (const char* suffix : {"-regular", " regular"}) {
-            if (ends_with(name, suffix)) {
-                name.resize(name.size() - strlen(suffix));
-                break;
-            }
-        }
-    }
-    family = name;
-}
-
-// fontconfig's generic names: whatever it chooses for them is a match.
-bool is_generic(const std::string& squeezed) {
-    return squeezed == "sans" || squeezed == "sansserif" || squeezed == "serif" ||
-           squeezed == "monospace" || squeezed == "mono";
-}
-
-FT_Library ft() {
-    static FT_Library lib = [] {
-        FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) l = nullptr;
-        return l;
-    }();
-    return lib;
-}
-
-bool fc_ready() {
-    // fontconfig's own caches are freed at exit, so leak checkers stay quiet.
-    static bool ok = [] {
-        const bool r = FcInit();
-        if (r) atexit(FcFini);
-        return r;
-    }();
-    return ok;
-}
-
-// The installed font file for a family and weight, or false when fontconfig
-// would only substitute another family.
-bool ask_fontconfig(const std::string& family, bool bold, std::string& file, int& index,
-                    bool& is_bold) {
-    if (!fc_ready() || family.empty()) return false;
-    FcPattern* pat = FcPatternCreate();
-    if (!pat) return false;
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &res);
-    FcPatternDestroy(pat);
-    if (!match) return false;
-    bool ok = is_generic(squeeze(family));
-    FcChar8* fam = nullptr;
-    for (int i = 0; !ok && FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
-        ok = squeeze(reinterpret_cast<const char*>(fam)) == squeeze(family);
-    FcChar8* path = nullptr;
-    if (ok && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<const char*>(path);
-        int idx = 0, weight = FC_WEIGHT_REGULAR;
-        FcPatternGetInteger(match, FC_INDEX, 0, &idx);
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        index = idx;
-        is_bold = weight >= FC_WEIGHT_DEMIBOLD;
-    } else {
-        ok = false;
-    }
-    FcPatternDestroy(match);
-    return ok;
-}
-
-// fontconfig's answers do not change while we run, and asking is most of
-// the cost of opening a font: the app opens its three fonts again at every
-// new layout.
-bool resolve(const std::string& family, bool bold, std::string& file, int& index, bool& is_bold) {
-    struct answer {
-        bool ok = false;
-        std::string file;
-        int index = 0;
-        bool is_bold = false;
-    };
-    static std::map<std::pair<std::string, bool>, answer> answers;
-    const auto key = std::make_pair(family, bold);
-    auto it = answers.find(key);
-    if (it == answers.end()) {
-        if (answers.size() >= 256) answers.clear();  // bounded, whatever names come
-        answer a;
-        a.ok = ask_fontconfig(family, bold, a.file, a.index, a.is_bold);
-        it = answers.emplace(key, std::move(a)).first;
-    }
-    if (!it->second.ok) return false;
-    file = it->second.file;
-    index = it->second.index;
-    is_bold = it->second.is_bold;
-    return true;
-}
-
-const glyph* glyph_of(font_data* d, uint32_t index);
-uint32_t glyph_index(font_data* d, uint32_t cp);
-
-std::unique_ptr<font_data> load(const std::string& name, int size) {
-    std::string family, file;
-    bool bold = false, is_bold = false;
-    int index = 0;
-    parse_name(name, family, bold);
-    if (!ft() || !resolve(family, bold, file, index, is_bold)) return nullptr;
-    const bool synth_bold = bold && !is_bold;
-    // Loading a face and rendering its glyphs again at every layout cost
-    // more than the drawing; they are kept for the run (a bounded number).
-    using face_key = std::tuple<std::string, int, int, bool>;
-    static std::map<face_key, std::shared_ptr<font_data::face_data>> faces;
-    const face_key key{file, index, size, synth_bold};
-    auto it = faces.find(key);
-    const bool fresh = it == faces.end();
-    if (fresh) {
-        auto f = std::make_shared<font_data::face_data>();
-        if (FT_New_Face(ft(), file.c_str(), index, &f->face) != 0) {
-            f->face = nullptr;
-            return nullptr;
-        }
-        if (FT_Set_Pixel_Sizes(f->face, 0, FT_UInt(size)) != 0) return nullptr;
-        if (faces.size() >= 64) faces.clear();
-        it = faces.emplace(key, std::move(f)).first;
-    }
-    auto d = std::make_unique<font_data>();
-    d->shared = it->second;
-    d->name = name;
-    d->synth_bold = synth_bold;
-    d->ascent = int((d->shared->face->size->metrics.ascender + 32) >> 6);
-    d->line_height = int((d->shared->face->size->metrics.height + 32) >> 6);
-    if (fresh && st().opt.glyphs_ahead) {
-        for (uint32_t cp = 0x20; cp < 0x7F; ++cp) glyph_of(d.get(), glyph_index(d.get(), cp));
-        for (uint32_t cp = 0x401; cp < 0x452; ++cp) glyph_of(d.get(), glyph_index(d.get(), cp));
-    }
-    return d;
-}
-
-const glyph* glyph_of(font_data* d, uint32_t index) {
-    auto it = d->shared->glyphs.find(index);
-    if (it != d->shared->glyphs.end()) return &it->second;
+const glyph& glyph_of(face& f, int index) {
+    auto it = f.glyphs.find(index);
+    if (it != f.glyphs.end()) return it->second;
+    const stbtt_fontinfo* info = &f.file->info;
     glyph g;
-    FT_GlyphSlot slot = d->shared->face->glyph;
-    if (FT_Load_Glyph(d->shared->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
-        if (d->synth_bold) FT_GlyphSlot_Embolden(slot);
-        g.advance = int(slot->advance.x);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
-            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-            const FT_Bitmap& bm = slot->bitmap;
-            g.left = slot->bitmap_left;
-            g.top = slot->bitmap_top;
-            g.w = int(bm.width);
-            g.h = int(bm.rows);
-            g.alpha.resize(size_t(g.w) * g.h);
-            for (int y = 0; y < g.h; ++y)
-                memcpy(&g.alpha[size_t(y) * g.w], bm.buffer + ptrdiff_t(y) * bm.pitch, g.w);
-        }
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(info, index, f.scale, f.scale, &x0, &y0, &x1, &y1);
+    if (x1 > x0 && y1 > y0) {
+        g.left = x0;
+        g.top = -y0;
+        g.w = x1 - x0;
+        g.h = y1 - y0;
+        g.alpha.resize(size_t(g.w) * g.h);
+        stbtt_MakeGlyphBitmap(info, g.alpha.data(), g.w, g.h, g.w, f.scale, f.scale, index);
     }
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
+    g.advance = to_pixels(advance, f.size, f.file->units_per_em);
     // Keeps the cache bounded whatever text the app draws.
-    if (d->shared->glyphs.size() > 4096) d->shared->glyphs.clear();
-    return &(d->shared->glyphs[index] = std::move(g));
+    if (f.glyphs.size() > 4096) f.glyphs.clear();
+    return f.glyphs[index] = std::move(g);
 }
 
-uint32_t glyph_index(font_data* d, uint32_t cp) {
-    uint32_t gi = FT_Get_Char_Index(d->shared->face, cp);
+int glyph_index(const face& f, uint32_t cp) {
+    int gi = stbtt_FindGlyphIndex(&f.file->info, int(cp));
     if (gi == 0 && cp != replacement_char)
-        gi = FT_Get_Char_Index(d->shared->face, replacement_char);
+        gi = stbtt_FindGlyphIndex(&f.file->info, replacement_char);
     // Else the font's own mark for a missing glyph (.notdef, index 0).
     return gi;
 }
 
-// Walks one line, calling f(glyph, pen x in 26.6) for each glyph.
+std::unique_ptr<font_data> load(const std::string& name, int size) {
+    const installed_file* found = find_font(name);
+    if (!found) return nullptr;
+    const font_file* file = load_file(found->path);
+    if (!file) return nullptr;
+    // Rendering the glyphs again at every layout would cost more than the
+    // drawing; faces are kept for the run (a bounded number).
+    static std::map<std::pair<const font_file*, int>, std::shared_ptr<face>> faces;
+    const auto key = std::make_pair(file, size);
+    auto it = faces.find(key);
+    if (it == faces.end()) {
+        auto f = std::make_shared<face>();
+        f->file = file;
+        f->size = size;
+        f->scale = stbtt_ScaleForMappingEmToPixels(&file->info, float(size));
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(&file->info, &ascent, &descent, &gap);
+        f->ascent = to_pixels(ascent, size, file->units_per_em);
+        f->line_height = to_pixels(ascent - descent + gap, size, file->units_per_em);
+        // The letters of both languages at once: a glyph met later would
+        // be memory a fuzzing input takes and does not give back.
+        for (uint32_t cp = 0x20; cp < 0x7F; ++cp) glyph_of(*f, glyph_index(*f, cp));
+        for (uint32_t cp = 0x401; cp < 0x452; ++cp) glyph_of(*f, glyph_index(*f, cp));
+        if (faces.size() >= 64) faces.clear();
+        it = faces.emplace(key, std::move(f)).first;
+    }
+    auto d = std::make_unique<font_data>();
+    d->name = name;
+    d->shared = it->second;
+    return d;
+}
+
+// Walks one line, calling f(glyph, pen x in pixels) for each glyph.
 template <class F>
 int walk(font_data* d, const char* s, size_t n, F&& f) {
+    face& fc = *d->shared;
     int64_t pen = 0;
-    uint32_t prev = 0;
-    const bool kern = FT_HAS_KERNING(d->shared->face);
+    int prev = 0;
     const auto* u = reinterpret_cast<const unsigned char*>(s);
     for (size_t i = 0; i < n;) {
         const uint32_t cp = utf8_next(u, n, &i);
-        const uint32_t gi = glyph_index(d, cp);
-        if (kern && prev && gi) {
-            FT_Vector k;
-            if (FT_Get_Kerning(d->shared->face, prev, gi, FT_KERNING_DEFAULT, &k) == 0) pen += k.x;
-        }
-        const glyph* g = glyph_of(d, gi);
-        f(*g, pen);
-        pen += g->advance;
+        const int gi = glyph_index(fc, cp);
+        if (prev && gi)
+            pen += to_pixels(stbtt_GetGlyphKernAdvance(&fc.file->info, prev, gi), fc.size,
+                             fc.file->units_per_em);
+        const glyph& g = glyph_of(fc, gi);
+        f(g, pen);
+        pen += g.advance;
         prev = gi;
-        if (pen > (int64_t(1) << 40)) break;
+        if (pen > (int64_t(1) << 34)) break;
     }
-    return int(std::min<int64_t>((pen + 32) >> 6, INT32_MAX));
+    return int(std::min<int64_t>(pen, INT32_MAX));
 }
-
-#endif  // QUARN_HOST_FONTS
 
 }  // namespace
 
@@ -328,62 +322,49 @@ std::string font_name(const inkview_font* f) {
 
 int font_ascent(inkview_font* f) {
     font_data* d = data_of(f);
-    return d ? d->ascent : 0;
+    return d ? d->shared->ascent : 0;
 }
 
 int font_line_height(inkview_font* f) {
     font_data* d = data_of(f);
-    return d ? d->line_height : 0;
+    return d ? d->shared->line_height : 0;
 }
 
 int text_width(inkview_font* f, const char* s, size_t n) {
-#ifdef QUARN_HOST_FONTS
     font_data* d = data_of(f);
-    if (!d || !d->shared) return 0;
+    if (!d) return 0;
     return walk(d, s, n, [](const glyph&, int64_t) {});
-#else
-    (void)f;
-    (void)s;
-    (void)n;
-    return 0;
-#endif
 }
 
 void draw_text_line(surface& s, const rect& clip, inkview_font* f, int x, int baseline,
                     uint8_t grey, const char* text, size_t n) {
-#ifdef QUARN_HOST_FONTS
     font_data* d = data_of(f);
-    if (!d || !d->shared) return;
+    if (!d) return;
     const rect c = clip_rect(clip.x, clip.y, clip.w, clip.h, {0, 0, s.w, s.h});
     if (c.w == 0) return;
+    const bool antialias = d->antialias;
     walk(d, text, n, [&](const glyph& g, int64_t pen) {
-        const int64_t gx = x + ((pen + 32) >> 6) + g.left, gy = int64_t(baseline) - g.top;
-        // The part of the glyph inside the clip, found once per glyph.
+        const int64_t gx = x + pen + g.left, gy = int64_t(baseline) - g.top;
+        // The part of the glyph inside the clip.
         const int64_t j0 = std::max<int64_t>(0, c.y - gy);
         const int64_t j1 = std::min<int64_t>(g.h, int64_t(c.y) + c.h - gy);
         const int64_t i0 = std::max<int64_t>(0, c.x - gx);
         const int64_t i1 = std::min<int64_t>(g.w, int64_t(c.x) + c.w - gx);
         for (int64_t j = j0; j < j1; ++j) {
-            const uint8_t* alpha = g.alpha.data() + size_t(j) * g.w;
-            if (i1 > i0)
-                blend_row(s.px + size_t(gy + j) * s.w + size_t(gx + i0), alpha + i0,
-                          size_t(i1 - i0), grey);
+            const uint8_t* coverage = &g.alpha[size_t(j * g.w)];
+            uint8_t* row = &s.px[size_t(gy + j) * s.w];
+            for (int64_t i = i0; i < i1; ++i) {
+                int a = coverage[i];
+                if (a == 0) continue;  // most of a glyph's box
+                if (!antialias) a = a >= 128 ? 255 : 0;
+                uint8_t& p = row[gx + i];
+                p = blend(p, grey, a);
+            }
         }
     });
-#else
-    (void)s;
-    (void)clip;
-    (void)f;
-    (void)x;
-    (void)baseline;
-    (void)grey;
-    (void)text;
-    (void)n;
-#endif
 }
 
 inkview_font* ui_font(int size, bool bold) {
-#ifdef QUARN_HOST_FONTS
     if (st().opt.no_fonts) return nullptr;
     auto key = std::make_pair(size, bold);
     auto& own = own_fonts();
@@ -398,83 +379,28 @@ inkview_font* ui_font(int size, bool bold) {
     open_font of;
     of.rec = std::make_unique<inkview_font>();
     of.rec->size = size;
-    of.rec->height = d->line_height;
+    of.rec->height = d->shared->line_height;
     of.rec->impl = d.get();
     of.data = std::move(d);
     inkview_font* rec = of.rec.get();
     own.emplace(key, std::move(of));
     return rec;
-#else
-    (void)size;
-    (void)bold;
-    return nullptr;
-#endif
 }
 
 }  // namespace detail
 
 using namespace detail;
 
-namespace {
-std::vector<std::string> list_families();
-}
-
-bool can_draw_text() {
-#ifdef QUARN_HOST_FONTS
-    return true;
-#else
-    return false;
-#endif
-}
-
 std::vector<std::string> installed_families() {
-    // fontconfig's list is slow to build and does not change while we run;
-    // the app asks for it whenever no named font opens.
-    static const std::vector<std::string> families = list_families();
-    return families;
-}
-
-namespace {
-std::vector<std::string> list_families() {
     std::vector<std::string> out;
-#ifdef QUARN_HOST_FONTS
-    if (!fc_ready()) return out;
-    FcPattern* pat = FcPatternCreate();
-    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_SCALABLE, nullptr);
-    FcFontSet* fs = (pat && os) ? FcFontList(nullptr, pat, os) : nullptr;
-    if (fs) {
-        for (int i = 0; i < fs->nfont; ++i) {
-            FcChar8* fam = nullptr;
-            FcBool scalable = FcFalse;
-            FcPatternGetBool(fs->fonts[i], FC_SCALABLE, 0, &scalable);
-            if (scalable && FcPatternGetString(fs->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch)
-                out.emplace_back(reinterpret_cast<const char*>(fam));
-        }
-        FcFontSetDestroy(fs);
+    for (const installed_file& f : installed()) out.push_back(f.name);
+    // The everyday sans first: it is the one a last resort should get.
+    if (const installed_file* sans = find_font("Sans")) {
+        auto it = std::find(out.begin(), out.end(), sans->name);
+        if (it != out.end()) std::rotate(out.begin(), it, it + 1);
     }
-    if (os) FcObjectSetDestroy(os);
-    if (pat) FcPatternDestroy(pat);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    // fontconfig's everyday sans first: it is the one a last resort should get.
-    if (FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"))) {
-        FcConfigSubstitute(nullptr, p, FcMatchPattern);
-        FcDefaultSubstitute(p);
-        FcResult res = FcResultNoMatch;
-        if (FcPattern* m = FcFontMatch(nullptr, p, &res)) {
-            FcChar8* fam = nullptr;
-            if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch) {
-                auto it = std::find(out.begin(), out.end(), reinterpret_cast<const char*>(fam));
-                if (it != out.end()) std::rotate(out.begin(), it, it + 1);
-            }
-            FcPatternDestroy(m);
-        }
-        FcPatternDestroy(p);
-    }
-#endif
     return out;
 }
-}  // namespace
 
 }  // namespace ivhost
 
@@ -493,19 +419,14 @@ inkview_font* OpenFont(const char* name, int size, int antialias) {
     if (!name || size < 1 || size > 2048 || st().opt.no_fonts) return nullptr;
     const auto& refused = st().refused_fonts;
     if (std::find(refused.begin(), refused.end(), name) != refused.end()) return nullptr;
-#ifdef QUARN_HOST_FONTS
     std::unique_ptr<font_data> d = load(name, size);
     if (!d) return nullptr;
-#else
-    auto d = std::make_unique<font_data>();
-    d->name = name;
-    d->ascent = size * 4 / 5;
-    d->line_height = size * 115 / 100;
-#endif
+    d->antialias = antialias != 0;
     open_font of;
     of.rec = std::make_unique<inkview_font>();
     of.rec->size = size;
-    of.rec->height = st().forced_line_height != -1 ? st().forced_line_height : d->line_height;
+    of.rec->height =
+        st().forced_line_height != -1 ? st().forced_line_height : d->shared->line_height;
     of.rec->impl = d.get();
     of.data = std::move(d);
     inkview_font* rec = of.rec.get();
@@ -523,12 +444,13 @@ void CloseFont(inkview_font* font) {
 }
 
 const char** EnumFonts(void) {
-    families_cache = st().opt.no_fonts ? std::vector<std::string>() : installed_families();
-    families_ptrs.clear();
-    for (auto& f : families_cache) families_ptrs.push_back(f.c_str());
-    if (families_ptrs.empty()) return nullptr;
-    families_ptrs.push_back(nullptr);
-    return families_ptrs.data();
+    static const std::vector<std::string> names = installed_families();
+    names_cache = st().opt.no_fonts ? std::vector<std::string>() : names;
+    names_ptrs.clear();
+    for (auto& f : names_cache) names_ptrs.push_back(f.c_str());
+    if (names_ptrs.empty()) return nullptr;
+    names_ptrs.push_back(nullptr);
+    return names_ptrs.data();
 }
 
 void SetFont(inkview_font* font, int color) {

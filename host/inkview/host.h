@@ -54,13 +54,9 @@ struct options {
     // Wall time (s) at host clock 0 ms; platform_now() = this + elapsed s.
     int64_t clock_start = 1000000000;
     panel_model panel = panel_model::changed;
-    // No font opens (OpenFont gives null, EnumFonts lists none), as on the
-    // ARM stand-in, which has neither font files nor a renderer.
+    // No font opens (OpenFont gives null, EnumFonts lists none), as on a
+    // reader without a usable font.
     bool no_fonts = false;
-    // A face met for the first time renders the letters of both languages
-    // at once. For fuzzing: libFuzzer runs an input again for a leak check
-    // whenever it allocated more than it freed, as a first-time glyph does.
-    bool glyphs_ahead = false;
 };
 
 // Resets every piece of stand-in state (screen, panel, timers, overlays,
@@ -201,13 +197,9 @@ void set_observer(observer* obs);
 bool write_png(const std::string& path);
 // The same of the app's image: what was drawn, pushed or not.
 bool write_image_png(const std::string& path);
-// False when the stand-in was built without libpng: write_png always fails.
-bool can_write_png();
 
-// False when the stand-in was built without FreeType: fonts then open with
-// made-up metrics and draw nothing.
-bool can_draw_text();
-// Fonts: which families fontconfig offers (what EnumFonts lists).
+// Fonts: the names of the font files installed (what EnumFonts lists,
+// unless no_fonts), the everyday sans first.
 std::vector<std::string> installed_families();
 // For tests of the fallback chain: names OpenFont must refuse, and a line
 // height that fonts report instead of their own (-1 = their own).

@@ -29,40 +29,14 @@ struct rect {
 // the app cannot overflow.
 rect clip_rect(int64_t x, int64_t y, int64_t w, int64_t h, const rect& to);
 
-// Under the address sanitizer every memset, memcpy and memcmp checks its
-// whole range before it starts, and every pixel stored by hand is checked
-// one by one: both cost many times the row itself, and the app's rectangles
-// are mostly short rows (cells, bevels). There the stand-in's few row loops
-// (marked QUARN_ROWS) run unchecked; each works on a rectangle its caller
-// clipped to the surface, which is what keeps it in bounds.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUARN_ROWS_BY_HAND 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUARN_ROWS_BY_HAND 1
-#endif
-#endif
-#ifdef QUARN_ROWS_BY_HAND
-constexpr bool checked_calls = true;
-#if defined(__clang__)
-// no_builtin: the loops must not turn back into checked library calls.
-#define QUARN_ROWS                                                                    \
-    __attribute__((no_sanitize("address", "undefined"), no_builtin("memset"),         \
-                   no_builtin("memcpy"), no_builtin("memmove"), no_builtin("memcmp"), \
-                   no_builtin("bcmp")))
-#else
-#define QUARN_ROWS __attribute__((no_sanitize("address,undefined")))
-#endif
-#else
-constexpr bool checked_calls = false;
-#define QUARN_ROWS
-#endif
 void fill(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h, uint8_t grey);
 void outline(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h,
              uint8_t grey);
 void line(surface& s, const rect& clip, int x1, int y1, int x2, int y2, uint8_t grey);
-// Blends grey into n pixels by their coverage (0..255), a clipped run.
-void blend_row(uint8_t* p, const uint8_t* alpha, size_t n, uint8_t grey);
+// grey laid over pixel p with coverage a (0..255), rounded to nearest.
+inline uint8_t blend(uint8_t p, uint8_t grey, int a) {
+    return uint8_t(p + ((int(grey) - p) * a + (grey > p ? 127 : -127)) / 255);
+}
 
 // ---- fonts (fonts.cpp) -------------------------------------------------------
 struct font_data;
@@ -105,10 +79,6 @@ struct state {
     int w = 600, h = 800;
     int orientation = 0;
     std::vector<uint8_t> image, pushed, base, panel;
-    // pushed and base are white but not yet written so: whoever reads them
-    // first writes them (settle_white), and an update of every pixel of the
-    // screen leaves nothing to write.
-    bool white_pending = false;
     // The panel is put together again only when someone looks at it: all
     // of it, or (no overlay shown) only where base changed since.
     bool panel_stale = false;
@@ -157,8 +127,6 @@ void draw_logged(const char* op, std::initializer_list<int> args, const char* te
 void recompose_panel();
 // The panel as it is now.
 const std::vector<uint8_t>& current_panel();
-// pushed and base as they are: written white first if still pending.
-void settle_white();
 void set_screen_size(int w, int h);
 // Runs app code (handler, timer, menu or dialog procedure); a CloseApp made
 // inside it takes effect when the outermost call returns.

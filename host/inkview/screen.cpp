@@ -6,10 +6,6 @@
 
 #include "inkview/internal.h"
 
-#ifdef QUARN_HOST_PNG
-#include <png.h>
-#endif
-
 namespace ivhost {
 namespace detail {
 
@@ -35,107 +31,12 @@ static rect clip2(const surface& s, const rect& clip) {
     return c;
 }
 
-// Longer runs go to the C library: one checked call costs little there.
-constexpr size_t by_hand_below = checked_calls ? 512 : 8;
-
-QUARN_ROWS static inline uint64_t load8(const uint8_t* p) {
-    uint64_t v;
-    __builtin_memcpy(&v, p, 8);
-    return v;
-}
-
-QUARN_ROWS static inline void store8(uint8_t* p, uint64_t v) {
-    __builtin_memcpy(p, &v, 8);
-}
-
-// memset(p, grey, n). Short tails are written as overlapping words, so that
-// no loop is left for the compiler to make a library call of.
-QUARN_ROWS static void set_bytes(uint8_t* p, size_t n, uint8_t grey) {
-    if (n >= by_hand_below) {
-        memset(p, grey, n);
-        return;
-    }
-    const uint64_t eight = grey * UINT64_C(0x0101010101010101);
-    if (n >= 8) {
-        for (size_t i = 0; i + 8 <= n; i += 8) store8(p + i, eight);
-        store8(p + n - 8, eight);
-    } else if (n >= 4) {
-        const uint32_t four = uint32_t(eight);
-        __builtin_memcpy(p, &four, 4);
-        __builtin_memcpy(p + n - 4, &four, 4);
-    } else if (n > 0) {
-        p[0] = grey;
-        p[n / 2] = grey;
-        p[n - 1] = grey;
-    }
-}
-
-// memcpy(d, s, n) for buffers that do not overlap.
-QUARN_ROWS static void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
-    if (n >= by_hand_below) {
-        memcpy(d, s, n);
-        return;
-    }
-    if (n >= 8) {
-        for (size_t i = 0; i + 8 <= n; i += 8) store8(d + i, load8(s + i));
-        store8(d + n - 8, load8(s + n - 8));
-    } else {
-        for (size_t i = 0; i < n; ++i) d[i] = s[i];
-    }
-}
-
-// memcmp(a, b, n) == 0. Under the sanitizer long rows too are compared by
-// hand, 32 bytes a step: a checked memcmp also hands its bytes to the fuzzer.
-QUARN_ROWS static inline bool differ32(const uint8_t* p, const uint8_t* q) {
-    return ((load8(p) ^ load8(q)) | (load8(p + 8) ^ load8(q + 8)) |
-            (load8(p + 16) ^ load8(q + 16)) | (load8(p + 24) ^ load8(q + 24))) != 0;
-}
-
-QUARN_ROWS static bool same_pixels(const uint8_t* a, const uint8_t* b, size_t n) {
-    if (!checked_calls && n >= by_hand_below) return memcmp(a, b, n) == 0;
-    if (n >= 32) {
-        for (size_t i = 0; i + 32 <= n; i += 32)
-            if (differ32(a + i, b + i)) return false;
-        return !differ32(a + n - 32, b + n - 32);
-    }
-    if (n >= 8) {
-        for (size_t i = 0; i + 8 <= n; i += 8)
-            if (load8(a + i) != load8(b + i)) return false;
-        return load8(a + n - 8) == load8(b + n - 8);
-    }
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
-// h rows of w pixels from p, stride apart: a clipped rectangle.
-QUARN_ROWS static void fill_rows(uint8_t* p, size_t stride, int w, int h, uint8_t grey) {
-    if (checked_calls && size_t(w) == stride) {
-        // Whole rows lie end to end: under the sanitizer one call for all.
-        set_bytes(p, size_t(w) * size_t(h), grey);
-        return;
-    }
-    if (w == 1) {
-        // Frame edges and bevels down a whole cell.
-        for (int j = 0; j < h; ++j) p[size_t(j) * stride] = grey;
-        return;
-    }
-    for (int j = 0; j < h; ++j) set_bytes(p + size_t(j) * stride, size_t(w), grey);
-}
-
-QUARN_ROWS void blend_row(uint8_t* __restrict p, const uint8_t* __restrict alpha, size_t n,
-                          uint8_t grey) {
-    for (size_t i = 0; i < n; ++i) {
-        const int a = alpha[i];
-        if (a == 0) continue;
-        p[i] = uint8_t(p[i] + ((int(grey) - p[i]) * a + (grey > p[i] ? 127 : -127)) / 255);
-    }
-}
-
 void fill(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h, uint8_t grey) {
     const rect r = clip_rect(x, y, w, h, clip2(s, clip));
-    if (r.w == 0 || r.h == 0) return;
-    fill_rows(s.px + size_t(r.y) * s.w + r.x, size_t(s.w), r.w, r.h, grey);
+    for (int j = r.y; j < r.y + r.h; ++j) {
+        uint8_t* row = &s.px[size_t(j) * s.w];
+        for (int i = r.x; i < r.x + r.w; ++i) row[i] = grey;
+    }
 }
 
 void outline(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h,
@@ -214,20 +115,9 @@ static void size_buffers() {
     state& s = st();
     const size_t n = size_t(s.w) * s.h;
     s.image.assign(n, 255);
-    // Whoever looks at pushed or base first writes them white; the panel is
-    // put together from base at its next look.
-    s.pushed.resize(n);
-    s.base.resize(n);
-    s.white_pending = true;
+    s.pushed.assign(n, 255);
+    s.base.assign(n, 255);
     s.unchecked_count = 0;
-}
-
-void settle_white() {
-    state& s = st();
-    if (!s.white_pending) return;
-    s.white_pending = false;
-    std::fill(s.pushed.begin(), s.pushed.end(), uint8_t(255));
-    std::fill(s.base.begin(), s.base.end(), uint8_t(255));
 }
 
 // Drawing the overlays again at every change cost most of a menu walk;
@@ -244,90 +134,54 @@ const std::vector<uint8_t>& current_panel() {
     if (s.panel_stale) {
         s.panel_stale = false;
         s.panel_due = {};
-        settle_white();
         s.panel = s.base;
         surface p{s.panel.data(), s.w, s.h};
         for (auto& o : s.overlays) o->draw(p);
     } else if (s.panel_due.w > 0) {
         const rect& r = s.panel_due;
-        for (int j = r.y; j < r.y + r.h; ++j) {
-            const size_t at = size_t(j) * s.w + r.x;
-            copy_bytes(&s.panel[at], &s.base[at], size_t(r.w));
-        }
+        for (int j = r.y; j < r.y + r.h; ++j)
+            for (int i = r.x; i < r.x + r.w; ++i)
+                s.panel[size_t(j) * s.w + i] = s.base[size_t(j) * s.w + i];
         s.panel_due = {};
     }
     return s.panel;
 }
 
-constexpr uint64_t high_bits = UINT64_C(0x8080808080808080);
-
-// The high bit of every byte of v that is not zero.
-QUARN_ROWS static inline uint64_t nonzero_bytes(uint64_t v) {
-    const uint64_t low7 = ~high_bits;
-    return (v | ((v & low7) + low7)) & high_bits;
-}
-
-// One run of pixels the app pushes: what the panel shows of it changes,
-// and pushed remembers the image.
-QUARN_ROWS static void push_run(const uint8_t* __restrict img, uint8_t* __restrict was,
-                                uint8_t* __restrict shown, size_t n, bool every, bool bw) {
-    if (every) {
-        // Under the sanitizer both in one pass, the image read once; else
-        // the C library's copies are faster still.
-        if (!bw && !checked_calls) {
-            memcpy(shown, img, n);
-            memcpy(was, img, n);
-        } else if (bw) {
-            for (size_t i = 0; i < n; ++i) {
-                const uint8_t v = img[i];
-                shown[i] = v < 128 ? 0 : 255;
-                was[i] = v;
-            }
-        } else {
-            for (size_t i = 0; i < n; ++i) shown[i] = was[i] = img[i];
-        }
+// One row of an update: the panel shows the pixels that changed since they
+// were last pushed (every pixel for a full refresh or the strict model),
+// thresholded by a black-and-white update; pushed remembers the image.
+// The loops read and write every pixel alike, and the rows are of three
+// different buffers (__restrict): so the compiler works on many pixels at a
+// time.
+static void push_row(const uint8_t* __restrict img, uint8_t* __restrict was,
+                     uint8_t* __restrict shown, int n, bool every, bool bw) {
+    // Most rows of an update are unchanged: the cell's face under a cursor
+    // frame, the header beside the clock.
+    if (every && !bw) {
+        // A full refresh, or the strict model's grey update: the image as it is.
+        for (int i = 0; i < n; ++i) shown[i] = was[i] = img[i];
         return;
     }
-    // Most rows of an update are unchanged: the cell's face under a
-    // cursor frame, the header beside the clock.
-    if (same_pixels(was, img, n)) return;
-    // Only what changed is driven, eight pixels at a time: the last
-    // eight overlap the ones before, which drives them the same again.
-    if (n >= 8) {
-        for (size_t i = 0;; i += 8) {
-            if (i + 8 > n) i = n - 8;
-            const uint64_t now = load8(img + i), then = load8(was + i);
-            if (now != then) {
-                const uint64_t on = bw ? ((now & high_bits) >> 7) * 0xFF : now;
-                const uint64_t changed = ((nonzero_bytes(now ^ then) & high_bits) >> 7) * 0xFF;
-                store8(shown + i, (on & changed) | (load8(shown + i) & ~changed));
-            }
-            if (i + 8 == n) break;
-        }
-    } else {
-        for (size_t i = 0; i < n; ++i)
-            if (img[i] != was[i]) shown[i] = bw ? (img[i] < 128 ? 0 : 255) : img[i];
+    if (!every) {
+        bool changed = false;
+        for (int i = 0; i < n; ++i) changed |= img[i] != was[i];
+        if (!changed) return;
     }
-    copy_bytes(was, img, n);
+    for (int i = 0; i < n; ++i) {
+        const uint8_t now = img[i], then = was[i], seen = shown[i];
+        const bool drive = every || now != then;
+        shown[i] = drive ? (bw ? bw_of(now) : now) : seen;
+        was[i] = now;
+    }
 }
 
 static void push(update_mode mode, const rect& r) {
     state& s = st();
     const bool bw = mode == update_mode::bw;
     const bool every = mode == update_mode::full || s.opt.panel == panel_model::strict;
-    // Whole rows lie end to end: under the sanitizer one run for all.
-    const bool as_one = checked_calls && every && r.w == s.w;
-    const int rows = as_one ? 1 : r.h;
-    const size_t len = as_one ? size_t(r.w) * r.h : size_t(r.w);
-    const size_t first = size_t(r.y) * s.w + r.x;
-    // An update of every pixel of the screen leaves nothing white to write.
-    if (every && r.w == s.w && r.h == s.h)
-        s.white_pending = false;
-    else
-        settle_white();
-    for (int j = 0; j < rows; ++j) {
-        const size_t at = first + size_t(j) * s.w;
-        push_run(&s.image[at], &s.pushed[at], &s.base[at], len, every, bw);
+    for (int j = r.y; j < r.y + r.h; ++j) {
+        const size_t at = size_t(j) * s.w + r.x;
+        push_row(&s.image[at], &s.pushed[at], &s.base[at], r.w, every, bw);
     }
     // pushed now equals the image all over r: nothing drawn inside it is
     // left to compare.
@@ -384,11 +238,9 @@ const uint8_t* panel() {
     return current_panel().data();
 }
 const uint8_t* panel_beneath_overlays() {
-    settle_white();
     return st().base.data();
 }
 const uint8_t* pushed() {
-    settle_white();
     return st().pushed.data();
 }
 
@@ -417,7 +269,6 @@ uint8_t bw_of(uint8_t grey) {
 
 bool first_unpushed(int& x, int& y) {
     state& s = st();
-    settle_white();
     // Checked after every scripted command and fuzzing step: elsewhere the
     // two agreed last time and neither has changed since, so only where the
     // app drew since is compared. The first pixel overall is the first of
@@ -425,15 +276,12 @@ bool first_unpushed(int& x, int& y) {
     bool found = false;
     for (int k = 0; k < s.unchecked_count; ++k) {
         const rect& r = s.unchecked[k];
-        // Whole rows lie end to end: compared as one when they agree.
-        if (r.w == s.w && same_pixels(&s.image[size_t(r.y) * s.w], &s.pushed[size_t(r.y) * s.w],
-                                      size_t(r.w) * r.h))
-            continue;
         for (int j = r.y; j < r.y + r.h && !(found && j > y); ++j) {
-            const size_t at = size_t(j) * s.w + r.x;
-            if (same_pixels(&s.image[at], &s.pushed[at], r.w)) continue;
+            const uint8_t* drawn = &s.image[size_t(j) * s.w + r.x];
+            const uint8_t* was = &s.pushed[size_t(j) * s.w + r.x];
             int i = 0;
-            while (s.image[at + i] == s.pushed[at + i]) ++i;
+            while (i < r.w && drawn[i] == was[i]) ++i;
+            if (i == r.w) continue;
             if (!found || j < y || (j == y && r.x + i < x)) {
                 x = r.x + i;
                 y = j;
@@ -477,55 +325,6 @@ void set_observer(observer* obs) {
     st().obs = obs;
 }
 
-bool can_write_png() {
-#ifdef QUARN_HOST_PNG
-    return true;
-#else
-    return false;
-#endif
-}
-
-static bool write_grey_png(const std::string& path, const std::vector<uint8_t>& px) {
-#ifdef QUARN_HOST_PNG
-    state& s = st();
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        fclose(f);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        fclose(f);
-        remove(path.c_str());
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, s.w, s.h, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < s.h; ++y) png_write_row(png, &px[size_t(y) * s.w]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return fclose(f) == 0;
-#else
-    (void)path;
-    (void)px;
-    return false;
-#endif
-}
-
-bool write_png(const std::string& path) {
-    return write_grey_png(path, current_panel());
-}
-
-bool write_image_png(const std::string& path) {
-    return write_grey_png(path, st().image);
-}
-
 }  // namespace ivhost
 
 using namespace ivhost;
@@ -554,7 +353,8 @@ void FillArea(int x, int y, int w, int h, int color) {
     const rect r = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
     if (r.w == 0 || r.h == 0) return;
     note_clipped(r);
-    fill_rows(&s.image[size_t(r.y) * s.w + r.x], size_t(s.w), r.w, r.h, grey_of(color));
+    surface img = image_surface();
+    fill(img, r, r.x, r.y, r.w, r.h, grey_of(color));
 }
 
 void DrawRect(int x, int y, int w, int h, int color) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drop_in.h"
+#include "app/app_view.h"
 #include "game_state_line.h"
 #include "inkview/host.h"
 #include "runner.h"
@@ -18,26 +18,26 @@
 namespace quarn_sim {
 namespace {
 
-game_sources sources;
-// A start after the first runs the app again in this process, as quarn-sim
-// does: the app's own reset puts it back to its load-time state.
-void (*reset_to_load_state_fn)() = nullptr;
-
-void* find(const char* name) {
-    return dlsym(RTLD_DEFAULT, name);
-}
-
-void write_state(std::string& o) {
-    write_game_state(sources, o);
-}
-
-void on_load() {
-    reset_to_load_state_fn();
-}
-
 [[noreturn]] void fail(const std::string& why) {
     std::cerr << "quarn-sim: " << why << "\n";
     std::exit(2);
+}
+
+// What the app exports (app/app_view.h), found in the reader's binary.
+decltype(&quarn_read_view) read_view = nullptr;
+// A start after the first runs the app again in this process, as quarn-sim
+// does: the app's own reset puts it back to its load-time state.
+decltype(&quarn_reset_to_load_state) reset_to_load_state = nullptr;
+
+void write_state(std::string& o) {
+    static quarn_view view;
+    if (read_view(&view, sizeof view, ivhost::wall_seconds()) != 0)
+        fail("the app's view is not this drop-in's (built from another app/app_view.h)");
+    write_game_state(view, o);
+}
+
+void on_load() {
+    reset_to_load_state();
 }
 
 void run_as_sim(event_handler_proc handler) {
@@ -47,24 +47,19 @@ void run_as_sim(event_handler_proc handler) {
     std::vector<std::string> args;
     std::string error;
     if (!split_command_line(line, &args, &error)) fail("QUARN_SIM_ARGS: " + error);
-    // A stand-in that cannot draw text opens no font, as a reader without fonts.
-    if (!ivhost::can_draw_text()) args.insert(args.begin(), "--no-fonts");
 
     auto need = [](const char* name) {
-        void* p = find(name);
+        void* p = dlsym(RTLD_DEFAULT, name);
         if (!p)
             fail(std::string("the app exports no '") + name +
                  "' (link it with cmake/quarn_app_exports.list)");
         return p;
     };
-    sources.game = static_cast<const game_state*>(need(drop_in::game_symbol));
-    sources.key_test = static_cast<const int32_t*>(need(drop_in::key_test_symbol));
-    sources.clock_armed = static_cast<const int32_t*>(need(drop_in::clock_armed_symbol));
-    sources.layout = reinterpret_cast<screen_layout* (*)()>(need(drop_in::layout_symbol));
-    sources.language = reinterpret_cast<int32_t (*)()>(need(drop_in::language_symbol));
-    sources.elapsed =
-        reinterpret_cast<int32_t (*)(const game_state*, int32_t)>(need(drop_in::elapsed_symbol));
-    reset_to_load_state_fn = reinterpret_cast<void (*)()>(need(drop_in::reset_symbol));
+    // By the names the header declares, so a renamed function cannot be missed here.
+#define QUARN_FIND(f) reinterpret_cast<decltype(&f)>(need(#f))
+    read_view = QUARN_FIND(quarn_read_view);
+    reset_to_load_state = QUARN_FIND(quarn_reset_to_load_state);
+#undef QUARN_FIND
 
     std::vector<char*> argv;
     std::string name = "quarn-sim";

@@ -1,8 +1,6 @@
 #include "game_state_line.h"
 
-#include "game/game_state.h"
-#include "inkview/host.h"
-#include "render/layout.h"
+#include <algorithm>
 
 namespace quarn_sim {
 
@@ -28,15 +26,15 @@ void array(std::string& o, const char* name, const int32_t* v, int n) {
     o += "]";
 }
 
-char cell_char(const board_cell& c) {
-    if (c.loss == LOSS_WRONG_FLAG) return 'W';
-    if (c.loss == LOSS_EXPLODED) return 'X';
+char cell_char(const quarn_view_cell& c) {
+    if (c.loss == QUARN_VIEW_LOSS_WRONG_FLAG) return 'W';
+    if (c.loss == QUARN_VIEW_LOSS_EXPLODED) return 'X';
     switch (c.state) {
-        case CELL_FLAG:
+        case QUARN_VIEW_CELL_FLAG:
             return 'F';
-        case CELL_QUESTION:
+        case QUARN_VIEW_CELL_QUESTION:
             return '?';
-        case CELL_OPEN:
+        case QUARN_VIEW_CELL_OPEN:
             return c.mine ? '*' : char('0' + (c.adjacent > 8 ? 8 : c.adjacent));
         default:
             return '.';
@@ -45,10 +43,10 @@ char cell_char(const board_cell& c) {
 
 }  // namespace
 
-void write_game_state(const game_sources& src, std::string& o) {
-    const game_state& g = *src.game;
-    const int32_t cols = g.cols < 0 ? 0 : (g.cols > MAX_COLS ? MAX_COLS : g.cols);
-    const int32_t rows = g.rows < 0 ? 0 : (g.rows > MAX_ROWS ? MAX_ROWS : g.rows);
+void write_game_state(const quarn_view& g, std::string& o) {
+    const int32_t cols = std::clamp(g.cols, 0, QUARN_VIEW_MAX_COLS);
+    const int32_t rows = std::clamp(g.rows, 0, QUARN_VIEW_MAX_ROWS);
+    const int32_t records = std::clamp(g.difficulty_count, 0, QUARN_VIEW_MAX_DIFFICULTIES);
     field(o, "phase", g.phase);
     field(o, "difficulty", g.difficulty);
     field(o, "cols", g.cols);
@@ -66,13 +64,13 @@ void write_game_state(const game_sources& src, std::string& o) {
     field(o, "start_time", g.start_time);
     field(o, "end_time", g.end_time);
     field(o, "new_record", g.new_record);
-    array(o, "best", g.best, DIFFICULTY_COUNT);
-    array(o, "played", g.played, DIFFICULTY_COUNT);
-    array(o, "won", g.won, DIFFICULTY_COUNT);
-    field(o, "language", src.language());
-    field(o, "key_test", *src.key_test);
-    field(o, "clock_armed", *src.clock_armed);
-    field(o, "elapsed", src.elapsed(&g, ivhost::wall_seconds()));
+    array(o, "best", g.best, records);
+    array(o, "played", g.played, records);
+    array(o, "won", g.won, records);
+    field(o, "language", g.language);
+    field(o, "key_test", g.key_test);
+    field(o, "clock_armed", g.clock_armed);
+    field(o, "elapsed", g.elapsed);
     o += ",\"board\":[";
     for (int32_t y = 0; y < rows; ++y) {
         o += y ? ",\"" : "\"";
@@ -87,20 +85,19 @@ void write_game_state(const game_sources& src, std::string& o) {
         first = false;
     }
     o += "]";
-    const screen_layout* l = src.layout();
-    o += ",\"layout\":{\"screen_w\":" + std::to_string(l->screen_w);
-    field(o, "screen_h", l->screen_h);
-    field(o, "header_h", l->header_h);
-    field(o, "cell_size", l->cell_size);
-    field(o, "board_x", l->board_x);
-    field(o, "board_y", l->board_y);
-    field(o, "board_w", l->board_w);
-    field(o, "board_h", l->board_h);
-    field(o, "hint_y", l->hint_y);
-    array(o, "button_x", l->button_x, 3);
-    field(o, "button_y", l->button_y);
-    field(o, "button_w", l->button_w);
-    field(o, "button_h", l->button_h);
+    o += ",\"layout\":{\"screen_w\":" + std::to_string(g.screen_w);
+    field(o, "screen_h", g.screen_h);
+    field(o, "header_h", g.header_h);
+    field(o, "cell_size", g.cell_size);
+    field(o, "board_x", g.board_x);
+    field(o, "board_y", g.board_y);
+    field(o, "board_w", g.board_w);
+    field(o, "board_h", g.board_h);
+    field(o, "hint_y", g.hint_y);
+    array(o, "button_x", g.button_x, QUARN_VIEW_BUTTONS);
+    field(o, "button_y", g.button_y);
+    field(o, "button_w", g.button_w);
+    field(o, "button_h", g.button_h);
     o += "}";
 }
 

@@ -1,27 +1,24 @@
 // quarn-sim driving the game itself.
 #include <string>
 
-#include "app/actions.h"
+#include "app/app_view.h"
 #include "app/event_handler.h"
-#include "app/key_test_screen.h"
-#include "game/game_state.h"
 #include "game_state_line.h"
-#include "render/layout.h"
+#include "inkview/host.h"
 #include "runner.h"
-#include "ui/texts.h"
 
 namespace {
 
-const quarn_sim::game_sources sources = {&g_game,     &key_test,     &clock_armed,
-                                         &get_layout, &get_language, &elapsed_seconds};
-
+// The same view of the app as the drop-in reads from the reader's binary.
 void write_state(std::string& o) {
-    quarn_sim::write_game_state(sources, o);
+    static quarn_view view;
+    quarn_read_view(&view, sizeof view, ivhost::wall_seconds());
+    quarn_sim::write_game_state(view, o);
 }
 
 // A new start is a new program: what the loader would zero is zeroed.
 void on_load() {
-    reset_to_load_state();
+    quarn_reset_to_load_state();
 }
 
 }  // namespace

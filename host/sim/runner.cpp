@@ -355,8 +355,6 @@ class runner : public ivhost::front_end, public event_lines::writer {
         const std::string& c = w.a[0];
         const std::string file = rest_of(w.line, c);
         if (file.empty()) fail(shown(c) + ": missing file");
-        if (!ivhost::can_write_png())
-            fail(shown(c) + ": this stand-in was built without PNG support");
         const bool written = c == "png" ? ivhost::write_png(file) : ivhost::write_image_png(file);
         if (!written) fail(shown(c) + ": cannot write '" + shown(file) + "'");
     }

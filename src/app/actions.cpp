@@ -159,8 +159,77 @@ void stop_play_clock() {
     ClearTimer(play_clock_tick);
 }
 
+namespace {
+
+void new_game_command(int32_t now) {
+    start_board(g_game.difficulty, now);
+}
+
+void question_command(int32_t) {
+    // Marks already on the board stay; the label shows it next time.
+    toggle_question_marks(&g_game);
+}
+
+void clock_command(int32_t now) {
+    g_game.timer = g_game.timer == 0 ? 1 : 0;
+    redraw_header(&g_game, now);
+}
+
+void language_command(int32_t) {
+    set_language(1 - get_language());
+    save_settings();
+    request_redraw(REDRAW_ALL);
+}
+
+void rotate_command(int32_t) {
+    SetOrientation(GetOrientation() == 0 ? 3 : 0);
+    request_redraw(REDRAW_ALL);
+}
+
+void statistics_command(int32_t) {
+    show_statistics();
+}
+
+void key_test_command(int32_t) {
+    key_test_enter();
+}
+
+void about_command(int32_t) {
+    show_about();
+}
+
+void quit_command(int32_t) {
+    // Also during a game: the menu's quit does not ask.
+    CloseApp();
+}
+
+// The main menu from top to bottom. A new item is one row here and its texts.
+const menu_entry menu_table[] = {
+    {MENU_ITEM_TITLE, 0, TEXT_TITLE, nullptr, nullptr, nullptr},
+    {MENU_ITEM_COMMAND, MENU_NEW_GAME, TEXT_NEW_GAME, new_game_command, nullptr, nullptr},
+    // The difficulties are the submenu's items (menu_handler).
+    {MENU_ITEM_SUBMENU, MENU_DIFFICULTY, TEXT_DIFFICULTY, nullptr, nullptr, nullptr},
+    {MENU_ITEM_COMMAND, MENU_QUESTION, TEXT_QUESTION_LABEL, question_command, &g_game.question,
+     question_label},
+    {MENU_ITEM_COMMAND, MENU_CLOCK, TEXT_CLOCK_LABEL, clock_command, &g_game.timer, clock_label},
+    {MENU_ITEM_COMMAND, MENU_LANGUAGE, TEXT_LANGUAGE, language_command, nullptr, nullptr},
+    {MENU_ITEM_COMMAND, MENU_ROTATE, TEXT_ROTATE, rotate_command, nullptr, nullptr},
+    {MENU_ITEM_COMMAND, MENU_STATISTICS, TEXT_STATISTICS, statistics_command, nullptr, nullptr},
+    {MENU_ITEM_COMMAND, MENU_KEY_TEST, TEXT_KEY_TEST, key_test_command, nullptr, nullptr},
+    {MENU_ITEM_COMMAND, MENU_ABOUT, TEXT_ABOUT, about_command, nullptr, nullptr},
+    {MENU_ITEM_SEPARATOR, 0, MENU_NO_TEXT, nullptr, nullptr, nullptr},
+    // Closing is InkView's: the menu goes and nothing else happens.
+    {MENU_ITEM_COMMAND, MENU_CLOSE, TEXT_CLOSE_MENU, nullptr, nullptr, nullptr},
+    {MENU_ITEM_COMMAND, MENU_QUIT, TEXT_QUIT_GAME, quit_command, nullptr, nullptr},
+};
+
+constexpr int32_t MENU_ENTRIES = static_cast<int32_t>(sizeof menu_table / sizeof menu_table[0]);
+static_assert(MENU_ENTRIES < MAIN_MENU_ITEMS, "main_menu must hold the table and the end item");
+
+}  // namespace
+
 void open_main_menu() {
-    build_main_menu();
+    build_main_menu(menu_table, MENU_ENTRIES);
     // A hold cut short by the menu must not fire behind it.
     key_state_reset();
     ClearTimer(long_press_timer);
@@ -175,41 +244,11 @@ void menu_handler(int id) {
         start_board(id - MENU_DIFFICULTY, now);
         return;
     }
-    switch (id) {
-        case MENU_NEW_GAME:
-            start_board(g_game.difficulty, now);
+    // Ids of no row, and rows without a command, do nothing.
+    for (const menu_entry& e : menu_table) {
+        if (e.id == id && e.command != nullptr) {
+            e.command(now);
             return;
-        case MENU_QUESTION:
-            // Marks already on the board stay; the label shows it next time.
-            toggle_question_marks(&g_game);
-            return;
-        case MENU_CLOCK:
-            g_game.timer = g_game.timer == 0 ? 1 : 0;
-            redraw_header(&g_game, now);
-            return;
-        case MENU_LANGUAGE:
-            set_language(1 - get_language());
-            save_settings();
-            request_redraw(REDRAW_ALL);
-            return;
-        case MENU_ROTATE:
-            SetOrientation(GetOrientation() == 0 ? 3 : 0);
-            request_redraw(REDRAW_ALL);
-            return;
-        case MENU_STATISTICS:
-            show_statistics();
-            return;
-        case MENU_KEY_TEST:
-            key_test_enter();
-            return;
-        case MENU_ABOUT:
-            show_about();
-            return;
-        case MENU_QUIT:
-            // Also during a game: the menu's quit does not ask.
-            CloseApp();
-            return;
-        default:
-            return;
+        }
     }
 }

@@ -16,6 +16,7 @@
 #include "inkview/host.h"
 #include "render/layout.h"
 #include "ui/dialogs.h"
+#include "ui/main_menu.h"
 #include "ui/texts.h"
 
 namespace {
@@ -261,33 +262,25 @@ TEST_F(Shell, KeyTestLines) {
     set_language(LANG_ENGLISH);
 }
 
-TEST_F(Shell, KeyTestOpensFontsItNeeds) {
-    screen_layout* lay = get_layout();
-    // As after a start whose layout found no header font.
-    close_fonts();
-    lay->header_font.height = 0;
-    lay->hint_font.height = 0;
-    ASSERT_EQ(lay->header_font.handle, nullptr);
-    ivhost::set_draw_log(true);
-    key_test_enter();
-    EXPECT_NE(lay->header_font.handle, nullptr);
-    EXPECT_NE(lay->hint_font.handle, nullptr);
-    // Measured before opening: the first picture is placed for 40.
-    EXPECT_EQ(texts().front(), "266 48 000000 code: 0");
-}
-
 // Only an empty slot is opened, the header one bold at 34 and the hint one
-// regular at 20; a font the layout opened is kept.
+// regular at 20; a font the layout opened is kept. An empty slot is as after
+// a start whose layout found no font: without a height, so the first picture
+// is placed for a line of 40, measured before the opening.
 TEST_F(Shell, KeyTestOpensOnlyEmptySlots) {
     struct {
         const char* name;
         bool header_empty, hint_empty;
         std::vector<std::string> want;  // "size first-name" of each OpenFont
+        const char* first_text;         // when placed for 40
     } cases[] = {
-        {"both empty", true, true, {"34 LiberationSans-Bold", "20 LiberationSans"}},
-        {"header empty", true, false, {"34 LiberationSans-Bold"}},
-        {"hint empty", false, true, {"20 LiberationSans"}},
-        {"both held", false, false, {}},
+        {"both empty",
+         true,
+         true,
+         {"34 LiberationSans-Bold", "20 LiberationSans"},
+         "266 48 000000 code: 0"},
+        {"header empty", true, false, {"34 LiberationSans-Bold"}, "266 48 000000 code: 0"},
+        {"hint empty", false, true, {"20 LiberationSans"}, nullptr},
+        {"both held", false, false, {}, nullptr},
     };
     screen_layout* lay = get_layout();
     for (const auto& c : cases) {
@@ -299,6 +292,7 @@ TEST_F(Shell, KeyTestOpensOnlyEmptySlots) {
             if (!empty[i]) continue;
             CloseFont(slots[i]->handle);
             slots[i]->handle = nullptr;
+            slots[i]->height = 0;
         }
         ivhost::set_draw_log(true);
         ivhost::clear_draw_log();
@@ -314,6 +308,7 @@ TEST_F(Shell, KeyTestOpensOnlyEmptySlots) {
             }
         }
         EXPECT_EQ(opened, c.want) << c.name;
+        if (c.first_text) EXPECT_EQ(texts().front(), c.first_text) << c.name;
         EXPECT_NE(lay->header_font.handle, nullptr) << c.name;
         EXPECT_NE(lay->hint_font.handle, nullptr) << c.name;
         ivhost::set_draw_log(false);
@@ -389,6 +384,25 @@ TEST_F(Shell, OnlyTheFirstDialogButtonQuits) {
 TEST_F(Shell, ActionsOutsideTheRangeDoNothing) {
     for (int32_t a : {0, -1, 10, 100}) do_action(a);
     EXPECT_TRUE(rec_.seen.empty());
+}
+
+// The menu's rotation turns the portrait screen to landscape 3, then back.
+TEST_F(Shell, MenuRotatesToThreeAndBack) {
+    for (int want : {3, 0, 3}) {
+        do_action(ACT_MENU);
+        ASSERT_TRUE(ivhost::menu_choose(MENU_ROTATE));
+        EXPECT_EQ(GetOrientation(), want);
+    }
+}
+
+// The title and the separator (id 0), Close and ids of no item do nothing.
+TEST_F(Shell, MenuIdsWithoutACommandDoNothing) {
+    const game_state before = g_game;
+    for (int id : {0, MENU_CLOSE, MENU_DIFFICULTY + 4, MENU_QUIT + 1, -1, 65536 + MENU_QUIT})
+        menu_handler(id);
+    EXPECT_TRUE(rec_.seen.empty());
+    EXPECT_TRUE(ivhost::app_running());
+    EXPECT_EQ(std::memcmp(&before, &g_game, sizeof g_game), 0);
 }
 
 // ---- statistics ------------------------------------------------------------

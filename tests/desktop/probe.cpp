@@ -10,13 +10,17 @@
 //                                                 window manager's close button does
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 namespace {
 
@@ -26,20 +30,16 @@ struct grey_image {
 };
 
 bool load(const char* path, grey_image* img) {
-    png_image pi{};
-    pi.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&pi, path)) {
-        std::fprintf(stderr, "desktop_probe: %s: %s\n", path, pi.message);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* px = stbi_load(path, &w, &h, &channels, 1);
+    if (!px) {
+        std::fprintf(stderr, "desktop_probe: %s: %s\n", path, stbi_failure_reason());
         return false;
     }
-    pi.format = PNG_FORMAT_GRAY;
-    img->w = static_cast<int>(pi.width);
-    img->h = static_cast<int>(pi.height);
-    img->px.assign(PNG_IMAGE_SIZE(pi), 0);
-    if (!png_image_finish_read(&pi, nullptr, img->px.data(), 0, nullptr)) {
-        std::fprintf(stderr, "desktop_probe: %s: %s\n", path, pi.message);
-        return false;
-    }
+    img->w = w;
+    img->h = h;
+    img->px.assign(px, px + static_cast<size_t>(w) * h);
+    stbi_image_free(px);
     return true;
 }
 

@@ -5,8 +5,10 @@ for any script it is fed command by command, panel updates included: which
 cells each change leaves to repaint, the rectangles and modes that reach the
 panel and every 28th update turned into a full refresh."""
 
-from quarn_e2e import CLOCK_START, DIFFICULTIES, DIFFICULTY_COUNT, NO_RECORDS, SETTINGS_KEYS, \
-    TEXTS, Board, about_body, menu_items, plain_menu, source_constant, statistics_text
+from quarn_e2e import CLOCK_START, DIFFICULTIES, DIFFICULTY_COUNT, MENU_ABOUT, MENU_CLOCK, \
+    MENU_DIFFICULTY, MENU_KEY_TEST, MENU_LANGUAGE, MENU_NEW_GAME, MENU_QUESTION, MENU_QUIT, \
+    MENU_ROTATE, MENU_STATISTICS, NO_RECORDS, SETTINGS_KEYS, TEXTS, Board, about_body, \
+    menu_items, plain_menu, statistics_text
 
 INT_MAX = 2**31 - 1
 INT_MIN = -2**31
@@ -20,11 +22,10 @@ A_UP, A_DOWN, A_LEFT, A_RIGHT, A_OPEN, A_MARK, A_MENU, A_NEW, A_QUIT = range(1, 
 KEY_ACTION = [A_UP, A_DOWN, A_LEFT, A_RIGHT, A_OPEN, A_MENU, A_QUIT]
 PRESS, RELEASE, REPEAT = 25, 26, 28
 
-# The panel policy, as the product names it.
-REDRAW_H = "render/redraw.h"
-MAX_PARTIAL_UPDATES = source_constant(REDRAW_H, "MAX_PARTIAL_UPDATES")
-FULL_REPAINT_SHARE = (source_constant(REDRAW_H, "FULL_REPAINT_SHARE_NUM"),
-                      source_constant(REDRAW_H, "FULL_REPAINT_SHARE_DEN"))
+# The panel policy: every 28th partial update becomes a full refresh, and a
+# change of more than 2/5 of the board repaints it whole.
+MAX_PARTIAL_UPDATES = 27
+FULL_REPAINT_SHARE = (2, 5)
 
 
 def sat_inc(v):
@@ -572,45 +573,46 @@ class Model:
                            "on" if self.g["timer"] else "off")
         self.ks = [0, 0, 0]
         self.clear_timer("long")
-        self.emit({"event": "menu", "x": self.screen[0] // 2 - 120, "y": 60, "initial": 101,
+        self.emit({"event": "menu", "x": self.screen[0] // 2 - 120, "y": 60,
+                   "initial": MENU_NEW_GAME,
                    "items": items})
         self.push({"kind": "menu"})
 
     def menu_handler(self, mid):
         g = self.g
         t = TEXTS[lang_of(self.language)]
-        if mid == 101 or 110 <= mid < 110 + DIFFICULTY_COUNT:
+        if mid == MENU_NEW_GAME or MENU_DIFFICULTY <= mid < MENU_DIFFICULTY + DIFFICULTY_COUNT:
             if self.clock_armed:
                 self.stop_play_clock()
-            if mid != 101:
-                g["difficulty"] = mid - 110
+            if mid != MENU_NEW_GAME:
+                g["difficulty"] = mid - MENU_DIFFICULTY
             self.new_game()
             self.request_redraw(8)
-        elif mid == 130:
+        elif mid == MENU_QUESTION:
             g["question"] = 1 if g["question"] == 0 else 0
-        elif mid == 131:
+        elif mid == MENU_CLOCK:
             g["timer"] = 1 if g["timer"] == 0 else 0
             self.redraw_header()
-        elif mid == 132:
+        elif mid == MENU_LANGUAGE:
             self.language = 1 - self.language
             self.save_settings()
             self.request_redraw(8)
-        elif mid == 133:
+        elif mid == MENU_ROTATE:
             self.set_orientation(3 if self.orientation == 0 else 0)
             self.request_redraw(8)
-        elif mid == 134:
+        elif mid == MENU_STATISTICS:
             lang = lang_of(self.language)
             self.message(1, t["stats_title"],
                          statistics_text(lang, g["best"], g["played"], g["won"]), 12000)
-        elif mid == 135:
+        elif mid == MENU_KEY_TEST:
             self.key_test = 1
             if self.clock_armed:
                 self.stop_play_clock()
             self.key_test_screen()
-        elif mid == 136:
+        elif mid == MENU_ABOUT:
             self.message(1, t["title"], f"{t['title']} 1.0\n{about_body(lang_of(self.language))}",
                          15000)
-        elif mid == 138:
+        elif mid == MENU_QUIT:
             self.close_app()
 
     # key test screen

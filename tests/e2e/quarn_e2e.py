@@ -6,7 +6,6 @@ that a script can predict every mine, every opened cell and every message.
 
 import json
 import os
-import re
 import select
 import shutil
 import subprocess
@@ -21,33 +20,20 @@ SIM_WRAP = [w for w in os.environ.get("QUARN_SIM_WRAP", "").split(",") if w]
 SLOW = 10 if SIM_WRAP else 1
 # Every script also runs with the panel check unless told otherwise.
 CHECK_PANEL = os.environ.get("QUARN_CHECK_PANEL", "1") != "0"
-SRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
 
 CLOCK_START = 1000000000
 SETTINGS_REL = os.path.join("system", "config", "quarn.cfg")
 
 
-def _source(rel):
-    with open(os.path.join(SRC, rel), encoding="utf-8") as f:
-        return f.read()
-
-
-def source_constant(rel, name):
-    """An integer constant of the product, as a header under src/ defines it."""
-    m = re.search(r"constexpr\s+u?int32_t\s+" + name + r"\s*=\s*(\d+)u?;", _source(rel))
-    return int(m.group(1))
-
-
-def _difficulty_rows():
-    """The rows of the product's difficulty table: Russian and English names,
-    columns, rows, mines. The game's own tests pin the table."""
-    text = _source(os.path.join("game", "game_state.h"))
-    table = re.search(r"difficulty_table\[\]\s*=\s*\{(.*?)\n\};", text, re.S).group(1)
-    return [(ru, en, int(c), int(r), int(m)) for ru, en, c, r, m in
-            re.findall(r'\{"([^"]*)",\s*"([^"]*)",\s*(\d+),\s*(\d+),\s*(\d+)\}', table)]
-
-
-DIFFICULTY_ROWS = _difficulty_rows()
+# The difficulties the game offers: Russian and English names, columns, rows,
+# mines. Written here from what the game promises, apart from its table, so
+# that a change of the table fails these tests instead of moving them along.
+DIFFICULTY_ROWS = [
+    ("Новичок", "Beginner", 9, 9, 10),
+    ("Любитель", "Intermediate", 16, 16, 40),
+    ("Профи", "Expert", 30, 16, 99),
+    ("Огромное", "Huge", 24, 32, 160),
+]
 DIFFICULTY_COUNT = len(DIFFICULTY_ROWS)
 DIFFICULTIES = [(c, r, m) for _, _, c, r, m in DIFFICULTY_ROWS]
 
@@ -69,43 +55,65 @@ KEY_CODES = {"up": 0x11, "down": 0x12, "left": 0x13, "right": 0x14,
 
 # ---- texts the player must see, in both languages -------------------------
 
-def _header_define(name):
-    with open(os.path.join(SRC, "ui", "texts.h"), encoding="utf-8") as f:
-        m = re.search(r'#define\s+' + name + r'\s+"((?:[^"\\]|\\.)*)"', f.read())
-    return m.group(1).encode().decode("unicode_escape").encode("latin-1").decode("utf-8")
+# Who wrote quarn and where it lives, as the About message names them.
+AUTHOR = {"en": "the quarn developers", "ru": "разработчики quarn"}
+HOME = "quarn (see README)"
 
 
 def about_body(lang):
-    home = _header_define("QUARN_HOME")
     if lang == "en":
         lines = ["Classic minesweeper for PocketBook.",
-                 "Author: " + _header_define("QUARN_AUTHOR_EN"), home, "",
+                 "Author: " + AUTHOR["en"], HOME, "",
                  "Arrows - cursor", "OK - open a cell", "OK (hold) - flag",
                  "OK on a number - open neighbours", "Up from the top row - button bar",
                  "On the bar: menu, new game, exit"]
     else:
         lines = ["Классический сапёр для PocketBook.",
-                 "Автор: " + _header_define("QUARN_AUTHOR_RU"), home, "",
+                 "Автор: " + AUTHOR["ru"], HOME, "",
                  "Стрелки - курсор", "OK - открыть клетку", "OK (удерживать) - флаг",
                  "OK на цифре - открыть соседей", "Вверх с первой строки - панель кнопок",
                  "На панели: меню, новая игра, выход"]
     return "\n".join(lines)
 
 
+# InkView's menu item types.
+ITEM_TITLE, ITEM_COMMAND, ITEM_SUBMENU, ITEM_SEPARATOR = 1, 2, 5, 6
+# The main menu's ids; difficulty d is MENU_DIFFICULTY + d.
+MENU_NEW_GAME = 101
+MENU_DIFFICULTY = 110
+(MENU_QUESTION, MENU_CLOCK, MENU_LANGUAGE, MENU_ROTATE, MENU_STATISTICS, MENU_KEY_TEST,
+ MENU_ABOUT, MENU_CLOSE, MENU_QUIT) = range(130, 139)
+
+# The main menu from top to bottom: type, id and the label's key in
+# TEXTS[lang]["menu"]. A new item is one row here and its two labels.
+MENU = [
+    (ITEM_TITLE, 0, "title"),
+    (ITEM_COMMAND, MENU_NEW_GAME, "new_game"),
+    (ITEM_SUBMENU, MENU_DIFFICULTY, "difficulty"),
+    (ITEM_COMMAND, MENU_QUESTION, "question"),
+    (ITEM_COMMAND, MENU_CLOCK, "timer"),
+    (ITEM_COMMAND, MENU_LANGUAGE, "language"),
+    (ITEM_COMMAND, MENU_ROTATE, "rotate"),
+    (ITEM_COMMAND, MENU_STATISTICS, "statistics"),
+    (ITEM_COMMAND, MENU_KEY_TEST, "key_test"),
+    (ITEM_COMMAND, MENU_ABOUT, "about"),
+    (ITEM_SEPARATOR, 0, None),
+    (ITEM_COMMAND, MENU_CLOSE, "close"),
+    (ITEM_COMMAND, MENU_QUIT, "quit"),
+]
+
+
 def menu_items(lang, question="on", timer="on"):
     """The main menu as quarn-sim prints it; question and timer are "on" or "off"."""
     t = TEXTS[lang]
-    labels = list(t["menu"])
-    labels[3] = labels[3].format(t[question])
-    labels[4] = labels[4].format(t[timer])
-    ids = [0, 101, 110, 130, 131, 132, 133, 134, 135, 136, 0, 137, 138]
-    types = [1, 2, 5, 2, 2, 2, 2, 2, 2, 2, 6, 2, 2]
+    options = {"question": t[question], "timer": t[timer]}
     items = []
-    for ty, i, text in zip(types, ids, labels):
+    for ty, i, key in MENU:
+        text = t["menu"][key].format(options[key]) if key in options else t["menu"].get(key)
         item = {"type": ty, "id": i, "text": text}
-        if ty == 5:
-            item["submenu"] = [{"type": 2, "id": 110 + d, "text": t["names"][d]}
-                               for d in range(DIFFICULTY_COUNT)]
+        if ty == ITEM_SUBMENU:
+            item["submenu"] = [{"type": ITEM_COMMAND, "id": MENU_DIFFICULTY + d,
+                                "text": t["names"][d]} for d in range(DIFFICULTY_COUNT)]
         items.append(item)
     return items
 
@@ -133,9 +141,11 @@ TEXTS = {
         "best": "{} s",
         "names": [en for _, en, _, _, _ in DIFFICULTY_ROWS],
         "quit": "Quit the game?", "yes": "Yes", "no": "No",
-        "menu": ["Minesweeper", "New game", "Difficulty", "\"?\" mark: {}", "Timer: {}",
-                 "Язык: Русский", "Rotate screen", "Statistics", "Key test", "About",
-                 None, "Close menu", "Quit game"],
+        "menu": {"title": "Minesweeper", "new_game": "New game", "difficulty": "Difficulty",
+                 "question": "\"?\" mark: {}", "timer": "Timer: {}",
+                 "language": "Язык: Русский", "rotate": "Rotate screen",
+                 "statistics": "Statistics", "key_test": "Key test", "about": "About",
+                 "close": "Close menu", "quit": "Quit game"},
         "on": "on", "off": "off",
     },
     "ru": {
@@ -149,9 +159,11 @@ TEXTS = {
         "best": "{} с",
         "names": [ru for ru, _, _, _, _ in DIFFICULTY_ROWS],
         "quit": "Выйти из игры?", "yes": "Да", "no": "Нет",
-        "menu": ["Сапёр", "Новая игра", "Сложность", "Знак \"?\": {}", "Таймер: {}",
-                 "Language: English", "Повернуть экран", "Статистика", "Тест клавиш",
-                 "О программе", None, "Закрыть меню", "Выход из игры"],
+        "menu": {"title": "Сапёр", "new_game": "Новая игра", "difficulty": "Сложность",
+                 "question": "Знак \"?\": {}", "timer": "Таймер: {}",
+                 "language": "Language: English", "rotate": "Повернуть экран",
+                 "statistics": "Статистика", "key_test": "Тест клавиш", "about": "О программе",
+                 "close": "Закрыть меню", "quit": "Выход из игры"},
         "on": "вкл", "off": "выкл",
     },
 }

@@ -1,7 +1,7 @@
 """The sim under test (QUARN_SIM, e.g. the reader's binary on the drop-in
-stand-in) against quarn-sim itself without fonts (QUARN_REFERENCE_SIM): for
-the same scripts they must print the same lines, in the same order, end with
-the same status and leave the same settings file.
+stand-in) against quarn-sim itself (QUARN_REFERENCE_SIM), both with fonts:
+for the same scripts they must print the same lines, in the same order, end
+with the same status and leave the same settings file.
 
     run.py --sim CANDIDATE [--wrap=...] --reference QUARN_SIM same_as_reference
 """
@@ -11,10 +11,11 @@ import subprocess
 import unittest
 
 from quarn_e2e import CHECK_PANEL, SETTINGS_REL, SLOW, Script, SimCase, sim_args, write_settings
+from quarn_e2e import MENU_ABOUT, MENU_CLOCK, MENU_KEY_TEST, MENU_QUIT, MENU_STATISTICS
 from test_random import STEPS, Generator
 
 REFERENCE = os.environ.get("QUARN_REFERENCE_SIM", "")
-# Options the candidate needs to match (a PC stand-in has fonts to turn off).
+# Options the candidate needs to match, comma-separated.
 CANDIDATE_EXTRA = [w for w in os.environ.get("QUARN_CANDIDATE_EXTRA", "").split(",") if w]
 SEEDS = int(os.environ.get("QUARN_RANDOM_SCRIPTS", "8"))
 
@@ -41,9 +42,10 @@ def the_menu():
     for ids in (["111"], ["130"], ["131"], ["132"], ["132"], ["133"], ["cancel"], ["137"],
                 ["101"]):
         s.add("tap menu", *[f"menu {i}" for i in ids], "state")
-    s.add("tap menu", "menu 134", "state", "dismiss")  # statistics
-    s.add("tap menu", "menu 136", "state", "dismiss", "wait 6000")  # about
-    s.add("tap menu", "menu 135", "tap ok", "tap left", "state", "hold back 3000", "state",
+    s.add("tap menu", f"menu {MENU_STATISTICS}", "state", "dismiss")  # statistics
+    s.add("tap menu", f"menu {MENU_ABOUT}", "state", "dismiss", "wait 6000")  # about
+    s.add("tap menu", f"menu {MENU_KEY_TEST}", "tap ok", "tap left", "state", "hold back 3000",
+          "state",
           "kill")  # the key test
     return s.text()
 
@@ -51,7 +53,7 @@ def the_menu():
 def exits():
     return "\n".join([
         "start", "tap ok", "tap back", "dialog 2", "state", "tap back", "dialog cancel",
-        "tap back", "dialog 1", "start", "state", "tap menu", "menu 138",
+        "tap back", "dialog 1", "start", "state", "tap menu", f"menu {MENU_QUIT}",
         "clock 1700000000", "start", "wait 4000", "state", "exit"]) + "\n"
 
 
@@ -59,8 +61,9 @@ def restarts():
     """Starts in one process: what a program load resets must reset."""
     s = Script().start()
     s.open(*s.cursor)
-    s.add("tap menu", "menu 135", "state", "kill", "language ru", "start", "state",
-          "tap menu", "menu 131", "state", "exit", "screen 758 1024", "start", "state", "exit")
+    s.add("tap menu", f"menu {MENU_KEY_TEST}", "state", "kill", "language ru", "start", "state",
+          "tap menu", f"menu {MENU_CLOCK}", "state", "exit", "screen 758 1024", "start", "state",
+          "exit")
     return s.text()
 
 
@@ -90,7 +93,7 @@ class SameAsReference(SimCase):
             if settings is not None:
                 write_settings(root, settings)
         panel = ["--check-panel"] if CHECK_PANEL else []
-        ref = play([REFERENCE] + panel + ["--root", roots[0], "--no-fonts"], script, roots[0])
+        ref = play([REFERENCE] + panel + ["--root", roots[0]], script, roots[0])
         got = play(sim_args(roots[1], CANDIDATE_EXTRA), script, roots[1])
         self.assertTrue(ref[1], f"{name}: the reference printed nothing: {ref[2]}")
         for n, (a, b) in enumerate(zip(ref[1], got[1])):

@@ -5,6 +5,7 @@ import os
 import unittest
 
 from quarn_e2e import Script, SimCase, write_settings
+from quarn_e2e import MENU_CLOCK
 
 TICK = {"event": "timer", "op": "set", "name": "quarn_tick", "ms": 5000}
 
@@ -45,7 +46,8 @@ class PlayClock(SimCase):
     def test_option_off_keeps_ticking_without_painting(self):
         s = Script().start()
         s.open(4, 4)
-        s.add("tap menu", "menu 131", "state", "wait 15000", "state", "tap menu", "menu 131",
+        s.add("tap menu", f"menu {MENU_CLOCK}", "state", "wait 15000", "state", "tap menu",
+              f"menu {MENU_CLOCK}",
               "state", "wait 5000", "state")
         r = self.sim(s)
         seg = r.segments()
@@ -59,7 +61,7 @@ class PlayClock(SimCase):
         write_settings(self.root, {"timer": 5})
         s = Script().start()
         s.open(4, 4)
-        s.add("state", "wait 5000", "state", "tap menu", "menu 131", "state")
+        s.add("state", "wait 5000", "state", "tap menu", f"menu {MENU_CLOCK}", "state")
         r = self.sim(s)
         h = r.state["layout"]["header_h"]
         self.assertEqual(r.states[0]["timer"], 5)

@@ -5,6 +5,7 @@ import os
 import unittest
 
 from quarn_e2e import TEXTS, Script, SimCase, write_settings
+from quarn_e2e import MENU_NEW_GAME
 
 
 def script(lang):
@@ -34,7 +35,7 @@ class WinAndLoss(SimCase):
                 s.add("state")
                 boards.append(b.rows_text())
                 # A second, slower game on a new board keeps the first time.
-                s.add("dismiss", "tap menu", "menu 101")
+                s.add("dismiss", "tap menu", f"menu {MENU_NEW_GAME}")
                 s.new_board()
                 second = s.win(wait_ms=9000, with_chord=False)
                 s.add("state")

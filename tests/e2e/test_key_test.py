@@ -5,8 +5,9 @@ import os
 import unittest
 
 from quarn_e2e import Script, SimCase
+from quarn_e2e import MENU_KEY_TEST
 
-ENTER = ["tap menu", "menu 135"]
+ENTER = ["tap menu", f"menu {MENU_KEY_TEST}"]
 
 
 def whole(w=600, h=800, mode="bw"):

@@ -5,6 +5,8 @@ import unittest
 
 from quarn_e2e import DIFFICULTIES, NO_RECORDS, SETTINGS_KEYS, TEXTS, Script, SimCase, \
     about_body, menu_items, plain_menu as plain, records, statistics_text
+from quarn_e2e import (MENU_ABOUT, MENU_CLOCK, MENU_CLOSE, MENU_DIFFICULTY, MENU_LANGUAGE,
+                       MENU_NEW_GAME, MENU_QUESTION, MENU_QUIT, MENU_ROTATE, MENU_STATISTICS)
 
 
 class MainMenu(SimCase):
@@ -22,7 +24,8 @@ class MainMenu(SimCase):
                 self.assertEqual(plain(m[0]["items"]), menu_items(lang))
 
     def test_labels_follow_the_options_and_the_screen(self):
-        r = self.sim("start\ntap menu\nmenu 130\ntap menu\nmenu 131\ntap menu\nmenu 133\n"
+        r = self.sim(f"start\ntap menu\nmenu {MENU_QUESTION}\ntap menu\nmenu {MENU_CLOCK}\n"
+                     f"tap menu\nmenu {MENU_ROTATE}\n"
                      "tap menu\n", root=self.at("labels"))
         menus = r.of("menu")
         self.assertEqual(plain(menus[1]["items"]), menu_items("en", question="off"))
@@ -35,7 +38,8 @@ class MainMenu(SimCase):
             with self.subTest(d=d):
                 s = Script().start()
                 s.open(4, 4)
-                s.add("wait 1000", "tap menu", f"menu {110 + d}", "state", "tap ok", "state")
+                s.add("wait 1000", "tap menu", f"menu {MENU_DIFFICULTY + d}", "state", "tap ok",
+                      "state")
                 r = self.sim(s, root=self.at(f"d{d}"))
                 st = r.states[0]
                 self.assertEqual((st["difficulty"], st["cols"], st["rows"], st["mines"]),
@@ -55,7 +59,7 @@ class MainMenu(SimCase):
     def test_new_game_command(self):
         s = Script().start()
         s.open(4, 4)
-        s.add("wait 2000", "tap menu", "menu 101", "state")
+        s.add("wait 2000", "tap menu", f"menu {MENU_NEW_GAME}", "state")
         r = self.sim(s)
         st = r.state
         self.assertEqual((st["phase"], st["board"], st["clock_armed"]), (0, ["." * 9] * 9, 0))
@@ -65,9 +69,10 @@ class MainMenu(SimCase):
     def test_question_marks_option(self):
         # On: closed, flag, "?", closed. Off: closed, flag, closed; a "?" already
         # on the board stays until its next mark.
-        s = ["start", "hold ok 600", "hold ok 600", "state", "tap menu", "menu 130", "state",
+        s = ["start", "hold ok 600", "hold ok 600", "state", "tap menu", f"menu {MENU_QUESTION}",
+             "state",
              "hold ok 600", "state", "tap right", "hold ok 600", "state", "hold ok 600",
-             "state", "tap menu", "menu 130", "state"]
+             "state", "tap menu", f"menu {MENU_QUESTION}", "state"]
         r = self.sim("\n".join(s) + "\n")
         rows = [st["board"][4] for st in r.states]
         self.assertEqual(rows, ["....?....", "....?....", ".........", ".....F...",
@@ -77,7 +82,8 @@ class MainMenu(SimCase):
         self.assertEqual([e for e in r.segments()[1] if e["event"] == "update"], [])
 
     def test_clock_option_repaints_the_header(self):
-        r = self.sim("start\nstate\ntap menu\nmenu 131\nstate\ntap menu\nmenu 131\nstate\n")
+        r = self.sim(f"start\nstate\ntap menu\nmenu {MENU_CLOCK}\nstate\n"
+                     f"tap menu\nmenu {MENU_CLOCK}\nstate\n")
         h = r.states[0]["layout"]["header_h"]
         self.assertEqual([st["timer"] for st in r.states], [1, 0, 1])
         for seg in r.segments()[1:3]:
@@ -87,21 +93,23 @@ class MainMenu(SimCase):
 
     def test_language_is_saved_at_once(self):
         # kill: no exit event, so only the switch itself can have written the file.
-        r = self.sim("start\ntap menu\nmenu 132\nstate\nkill\n", root=self.at("ru"))
+        r = self.sim(f"start\ntap menu\nmenu {MENU_LANGUAGE}\nstate\nkill\n", root=self.at("ru"))
         self.assertEqual(r.state["language"], 0)
         self.assertEqual(r.settings()["language"], "0")
         self.assertEqual(len(r.settings()), len(SETTINGS_KEYS))
         self.assertEqual(r.segments()[0][-1], {"event": "update", "mode": "full", "x": 0,
                                                "y": 0, "w": 600, "h": 800})
-        r = self.sim("start\ntap menu\nmenu 132\ntap menu\nmenu 132\nstate\ntap menu\nkill\n",
+        r = self.sim(f"start\ntap menu\nmenu {MENU_LANGUAGE}\ntap menu\nmenu {MENU_LANGUAGE}\n"
+                     "state\ntap menu\nkill\n",
                      root=self.at("back"))
         self.assertEqual(r.settings()["language"], "1")
         self.assertEqual(plain(r.of("menu")[1]["items"]), menu_items("ru"))
         self.assertEqual(plain(r.of("menu")[2]["items"]), menu_items("en"))
 
     def test_rotate(self):
-        r = self.sim("start\ntap menu\nmenu 133\nstate\ntap menu\nmenu 133\nstate\n"
-                     "orientation 1\ntap menu\nmenu 133\nstate\n")
+        r = self.sim(f"start\ntap menu\nmenu {MENU_ROTATE}\nstate\n"
+                     f"tap menu\nmenu {MENU_ROTATE}\nstate\n"
+                     f"orientation 1\ntap menu\nmenu {MENU_ROTATE}\nstate\n")
         sizes = [(st["layout"]["screen_w"], st["layout"]["screen_h"]) for st in r.states]
         self.assertEqual(sizes, [(800, 600), (600, 800), (600, 800)])
         full = r.segments()[0][-1]
@@ -118,14 +126,14 @@ class MainMenu(SimCase):
                 if lang == "ru":
                     s.add("language ru")
                 s.start()
-                s.add("tap menu", "menu 134", "dismiss")
+                s.add("tap menu", f"menu {MENU_STATISTICS}", "dismiss")
                 seconds = s.win(wait_ms=41000)
-                s.add("dismiss", "tap menu", "menu 111")
+                s.add("dismiss", "tap menu", f"menu {MENU_DIFFICULTY + 1}")
                 s.new_board(1)
                 s.open(8, 8)
                 m = s.board.mine_at()[0]
                 s.open(m % 16, m // 16)
-                s.add("dismiss", "tap menu", "menu 134")
+                s.add("dismiss", "tap menu", f"menu {MENU_STATISTICS}")
                 r = self.sim(s, root=self.at(lang))
                 msgs = r.of("message")
                 t = TEXTS[lang]
@@ -141,14 +149,14 @@ class MainMenu(SimCase):
         for lang in ("en", "ru"):
             with self.subTest(lang=lang):
                 pre = "language ru\n" if lang == "ru" else ""
-                r = self.sim(pre + "start\ntap menu\nmenu 136\n", root=self.at(lang))
+                r = self.sim(pre + f"start\ntap menu\nmenu {MENU_ABOUT}\n", root=self.at(lang))
                 t = TEXTS[lang]
                 self.assertEqual(r.of("message"), [{
                     "event": "message", "icon": 1, "title": t["title"],
                     "text": f"{t['title']} 1.0\n{about_body(lang)}", "timeout": 15000}])
 
     def test_close_and_cancel_change_nothing(self):
-        for how in ("menu 137", "menu cancel"):
+        for how in (f"menu {MENU_CLOSE}", "menu cancel"):
             with self.subTest(how):
                 s = Script().start()
                 s.open(4, 4)
@@ -166,7 +174,7 @@ class MainMenu(SimCase):
     def test_quit_command_closes_even_during_a_game(self):
         s = Script().start()
         s.open(4, 4)
-        s.add("wait 3000", "tap menu", "menu 138")
+        s.add("wait 3000", "tap menu", f"menu {MENU_QUIT}")
         r = self.sim(s)
         self.assertEqual(r.of("dialog"), [])
         self.assertEqual(len(r.of("close")), 1)

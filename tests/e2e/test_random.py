@@ -8,6 +8,9 @@ import unittest
 
 from app_model import Model, comparable
 from quarn_e2e import SETTINGS_REL, SimCase, read_settings, write_settings
+from quarn_e2e import (MENU_ABOUT, MENU_CLOCK, MENU_CLOSE, MENU_DIFFICULTY, MENU_KEY_TEST,
+                       MENU_LANGUAGE, MENU_NEW_GAME, MENU_QUESTION, MENU_QUIT, MENU_ROTATE,
+                       MENU_STATISTICS)
 
 # A fixed set of scripts by default; more, or others, on demand.
 SEEDS = int(os.environ.get("QUARN_RANDOM_SCRIPTS", "8"))
@@ -67,8 +70,10 @@ class Generator:
             self.do("start")
         elif m.overlay and m.overlay["kind"] == "menu":
             self.do("menu " + str(weighted(rng, [
-                (3, 101), (2, 110), (2, 111), (1, 112), (1, 113), (2, 130), (2, 131),
-                (1, 132), (1, 133), (2, 134), (2, 135), (1, 136), (2, 137), (0.3, 138),
+                (3, MENU_NEW_GAME), (2, MENU_DIFFICULTY), (2, MENU_DIFFICULTY + 1),
+                (1, MENU_DIFFICULTY + 2), (1, MENU_DIFFICULTY + 3), (2, MENU_QUESTION),
+                (2, MENU_CLOCK), (1, MENU_LANGUAGE), (1, MENU_ROTATE), (2, MENU_STATISTICS),
+                (2, MENU_KEY_TEST), (1, MENU_ABOUT), (2, MENU_CLOSE), (0.3, MENU_QUIT),
                 (2, "cancel")])))
         elif m.overlay and m.overlay["kind"] == "dialog":
             self.do("dialog " + rng.choice(["1", "2", "2", "cancel", "cancel"]))

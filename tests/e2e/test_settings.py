@@ -7,6 +7,7 @@ import unittest
 
 from quarn_e2e import (NO_RECORDS, SETTINGS_KEYS, SETTINGS_REL, TEXTS, Live, Script, SimCase,
                        read_settings, records, statistics_text, write_settings)
+from quarn_e2e import MENU_CLOCK, MENU_DIFFICULTY, MENU_LANGUAGE, MENU_QUESTION, MENU_STATISTICS
 
 DEFAULTS = {"difficulty": 0, "question": 1, "timer": 1, "best": NO_RECORDS, "played": NO_RECORDS,
             "won": NO_RECORDS}
@@ -36,8 +37,9 @@ class Settings(SimCase):
     def test_start_play_exit_start(self):
         s = Script().start()
         seconds = s.win(wait_ms=12000)
-        s.add("dismiss", "tap menu", "menu 130", "tap menu", "menu 131", "tap menu",
-              "menu 113", "tap menu", "menu 132", "exit")
+        s.add("dismiss", "tap menu", f"menu {MENU_QUESTION}", "tap menu", f"menu {MENU_CLOCK}",
+              "tap menu",
+              f"menu {MENU_DIFFICULTY + 3}", "tap menu", f"menu {MENU_LANGUAGE}", "exit")
         r = self.sim(s)
         want = {"difficulty": "3", "question": "0", "timer": "0", "language": "0",
                 "best0": str(seconds), "played0": "1", "won0": "1"}
@@ -86,7 +88,7 @@ class Settings(SimCase):
                 root = self.at(name.replace(" ", "_"))
                 write_settings(root, content)
                 pre = f"language {lang}\n" if lang else ""
-                r = self.sim(pre + "start\nstate\ntap menu\nmenu 134\n", root=root)
+                r = self.sim(pre + f"start\nstate\ntap menu\nmenu {MENU_STATISTICS}\n", root=root)
                 self.check_fields(r.state, want)
                 self.assertEqual(r.of("dialog"), [])
                 self.assertEqual(len(r.of("message")), 1)
@@ -94,7 +96,8 @@ class Settings(SimCase):
     def test_hostile_values_shown_and_kept(self):
         write_settings(self.root, {"question": 5, "best0": INT_MAX, "played0": INT_MAX,
                                    "won0": INT_MAX, "best1": -7, "played1": INT_MIN})
-        r = self.sim("start\ntap menu\nmenu 134\ndismiss\ntap menu\nmenu 130\nstate\n"
+        r = self.sim(f"start\ntap menu\nmenu {MENU_STATISTICS}\ndismiss\n"
+                     f"tap menu\nmenu {MENU_QUESTION}\nstate\n"
                      "tap menu\nexit\n")
         menus = r.of("menu")
         # 5 counts as on; switching it gives 0.
@@ -113,12 +116,12 @@ class Settings(SimCase):
         # wins than games would be shown and saved as they stand.
         write_settings(self.root, {"best0": -5, "played0": -100, "won0": INT_MAX})
         s = Script().start()
-        s.add("tap menu", "menu 134", "dismiss")
+        s.add("tap menu", f"menu {MENU_STATISTICS}", "dismiss")
         first = s.win(wait_ms=3000)
         s.add("dismiss", "hold menu 600")
         s.new_board()
         s.win(wait_ms=3000)
-        s.add("dismiss", "tap menu", "menu 134", "state", "exit")
+        s.add("dismiss", "tap menu", f"menu {MENU_STATISTICS}", "state", "exit")
         r = self.sim(s)
         stats = [m["text"] for m in r.of("message") if m["title"] == TEXTS["en"]["stats_title"]]
         self.assertEqual(stats[0], statistics_text("en", NO_RECORDS, NO_RECORDS, NO_RECORDS))
@@ -170,7 +173,7 @@ class Settings(SimCase):
         seconds = s.win(wait_ms=3000)
         r = self.sim(s.text() + "kill\n")
         self.assertEqual(open(r.settings_path(), "rb").read(), before)
-        r = self.sim(s.text() + "dismiss\ntap menu\nmenu 132\nkill\n")
+        r = self.sim(s.text() + f"dismiss\ntap menu\nmenu {MENU_LANGUAGE}\nkill\n")
         self.assertEqual(r.settings()["best0"], str(seconds))
         self.assertEqual(r.settings()["language"], "0")
 
@@ -185,7 +188,7 @@ class Settings(SimCase):
     def test_folder_that_cannot_be_written(self):
         blocker = self.blocked(self.root)
         s = Script().start()
-        s.add("tap menu", "menu 132", "state")
+        s.add("tap menu", f"menu {MENU_LANGUAGE}", "state")
         s.win(wait_ms=2000)
         s.add("dismiss", "exit")
         r = self.sim(s)
@@ -204,7 +207,7 @@ class Settings(SimCase):
             s = Script().start()
             s.lines = []
             seconds = s.win(wait_ms=2000)
-            live.send(*s.lines, "dismiss", "tap menu", "menu 132")
+            live.send(*s.lines, "dismiss", "tap menu", f"menu {MENU_LANGUAGE}")
             st = live.state()
             self.assertEqual(st["language"], 0)
             self.assertTrue(os.path.isfile(blocker))
@@ -220,7 +223,7 @@ class Settings(SimCase):
     def test_settings_file_is_a_folder(self):
         path = os.path.join(self.root, SETTINGS_REL)
         os.makedirs(os.path.join(path, "inside"))
-        r = self.sim("start\nstate\ntap menu\nmenu 132\nexit\n")
+        r = self.sim(f"start\nstate\ntap menu\nmenu {MENU_LANGUAGE}\nexit\n")
         self.check_fields(r.state, DEFAULTS)
         self.assertTrue(os.path.isdir(os.path.join(path, "inside")))
         self.assertEqual(r.of("message"), [])

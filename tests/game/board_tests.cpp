@@ -13,12 +13,6 @@
 
 namespace {
 
-std::vector<int32_t> all_indices(int32_t n) {
-    std::vector<int32_t> v;
-    for (int32_t i = 0; i < n; ++i) v.push_back(i);
-    return v;
-}
-
 TEST(Record, StartUpWithoutSettingsIsBeginner) {
     game_state gs;
     std::memset(&gs, 0x5A, sizeof gs);  // whatever the memory held before
@@ -211,10 +205,9 @@ TEST(Record, SetDifficultyRefusesOutOfRange) {
         set_difficulty(&gs, 1, 50);
         move_cursor(&gs, 1, 0);
         clear_dirty(&gs);
-        game_state before;
-        std::memcpy(&before, &gs, sizeof gs);
+        const snapshot before(&gs);
         EXPECT_EQ(0, set_difficulty(&gs, d, 60)) << d;
-        EXPECT_EQ(0, std::memcmp(&before, &gs, sizeof gs)) << d;
+        EXPECT_TRUE(before.same_as(&gs)) << d;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,19 +21,24 @@ void lay_board(game_state* gs, int32_t cols, int32_t rows, const std::vector<cel
 // Neighbour counts worked out here, apart from the placement code.
 int32_t mines_around(const game_state* gs, int32_t x, int32_t y);
 
-// The dirty list as plain indices, and the cell indices (x, y) name.
+// The dirty list as plain indices, the cell indices (x, y) name, and 0 .. n-1
+// (every cell of a board of n, in order).
 std::vector<int32_t> dirty_indices(const game_state* gs);
+std::vector<int32_t> all_indices(int32_t n);
 std::vector<int32_t> indices_of(const game_state* gs, const std::vector<cell_xy>& cells);
 
 // One text row per board row: 'M' mine, digits the counts.
 std::vector<std::string> count_rows(const game_state* gs);
 
-// Flags equal the flagged cells; safe_left equals the closed safe cells
-// until the loss board (before placement: the cells that will be safe); each
-// dirty cell is listed once, and only those; cells past the board are
-// untouched; cursor and bar in range; placed mines and counts agree with the
-// board.
+// The record's invariants (check/game_check.h) as a test assertion.
 ::testing::AssertionResult invariants_hold(const game_state* gs);
+
+// A copy of the whole record, to show that a command changed nothing.
+struct snapshot {
+    explicit snapshot(const game_state* gs) { std::memcpy(&copy, gs, sizeof copy); }
+    bool same_as(const game_state* gs) const { return std::memcmp(&copy, gs, sizeof copy) == 0; }
+    game_state copy;
+};
 
 // Names a parameterised case by its `name` field: short, and the same in
 // every build.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,12 +12,6 @@
 namespace {
 
 constexpr int32_t CHANGED = REDRAW_CELLS | REDRAW_HEADER;
-
-struct snapshot {
-    explicit snapshot(const game_state* gs) { std::memcpy(&copy, gs, sizeof copy); }
-    bool same_as(const game_state* gs) const { return std::memcmp(&copy, gs, sizeof copy) == 0; }
-    game_state copy;
-};
 
 void put_cursor(game_state* gs, int32_t x, int32_t y) {
     gs->cursor_x = gs->prev_x = x;
@@ -421,14 +414,14 @@ TEST(Marks, QuestionMarksStayWhenTheOptionGoesOff) {
 }
 
 TEST(Marks, ToggleStoresZeroOrOne) {
-    const int32_t from[] = {0, 1, 5, -1};
-    const int32_t to[] = {1, 0, 0, 0};
-    for (int32_t i = 0; i < 4; ++i) {
+    // Any non-zero value (a settings file may hold one) reads as on.
+    const struct { int32_t from, to; } cases[] = {{0, 1}, {1, 0}, {5, 0}, {-1, 0}};
+    for (const auto& c : cases) {
         game_state gs;
         reset_game_state(&gs);
-        gs.question = from[i];
+        gs.question = c.from;
         toggle_question_marks(&gs);
-        EXPECT_EQ(to[i], gs.question) << from[i];
+        EXPECT_EQ(c.to, gs.question) << c.from;
     }
 }
 

@@ -143,7 +143,8 @@ struct player {
             t.played[d] = up_to_top(t.played[d]);
             t.won[d] = up_to_top(t.won[d]);
             int64_t secs = static_cast<int64_t>(gs.end_time) - gs.start_time;
-            secs = secs < 1 ? 1 : secs > MAX_SECONDS ? MAX_SECONDS : secs;
+            // Kept within 1 s and the clock's top, 9999 s.
+            secs = secs < 1 ? 1 : secs > 9999 ? 9999 : secs;
             const bool record = t.best[d] == 0 || secs < t.best[d];
             if (record) t.best[d] = static_cast<int32_t>(secs);
             ASSERT_EQ(record ? 1 : 0, gs.new_record);

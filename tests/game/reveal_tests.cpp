@@ -2,7 +2,6 @@
 // boards set up by hand.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "game/game_state.h"
@@ -19,23 +18,11 @@ void question(game_state* gs, int32_t x, int32_t y) {
     toggle_mark(gs, x, y, 1);
 }
 
-struct snapshot {
-    explicit snapshot(const game_state* gs) { std::memcpy(&copy, gs, sizeof copy); }
-    bool same_as(const game_state* gs) const { return std::memcmp(&copy, gs, sizeof copy) == 0; }
-    game_state copy;
-};
-
 uint8_t state_of(const game_state* gs, int32_t x, int32_t y) {
     return cell_at(gs, x, y)->state;
 }
 uint8_t loss_of(const game_state* gs, int32_t x, int32_t y) {
     return cell_at(gs, x, y)->loss;
-}
-
-std::vector<int32_t> all_indices(int32_t n) {
-    std::vector<int32_t> v;
-    for (int32_t i = 0; i < n; ++i) v.push_back(i);
-    return v;
 }
 
 TEST(Reveal, FloodClearsSmallBoardAndFlagsTheMine) {

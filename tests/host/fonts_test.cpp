@@ -27,17 +27,23 @@ TEST_P(FontNames, OpenOnlyWhenTheFamilyIsInstalled) {
 }
 
 // Liberation and DejaVu are installed; Droid and Arial are not (fontconfig
-// would substitute Liberation Sans for Arial, which must not count).
+// would substitute Liberation Sans for Arial, which must not count). A font
+// is named by its file name without ".ttf", or by one of the names the game
+// asks for.
 INSTANTIATE_TEST_SUITE_P(
     Names, FontNames,
     ::testing::Values(name_case{"LiberationSans", true}, name_case{"Liberation Sans", true},
                       name_case{"Liberation Sans Bold", true},
                       name_case{"LiberationSans-Bold", true}, name_case{"liberationsans", true},
-                      name_case{"DejaVuSans", true}, name_case{"DejaVu Sans-Bold", true},
+                      name_case{"LiberationSans-Regular", true}, name_case{"DejaVuSans", true},
+                      name_case{"DejaVuSans-Bold", true}, name_case{"DejaVu Sans Bold", true},
                       name_case{"Sans", true}, name_case{"DroidSans", false},
                       name_case{"DroidSans-Bold", false}, name_case{"Arial", false},
                       name_case{"Helvetica", false}, name_case{"NoSuchFontAtAll", false},
-                      name_case{"", false}, name_case{"-Bold", false}),
+                      name_case{"", false}, name_case{"-Bold", false},
+                      name_case{"LiberationSans-Regular.ttf", false},
+                      name_case{"../liberation2/LiberationSans-Regular", false},
+                      name_case{"/usr/share/fonts/truetype/dejavu/DejaVuSans", false}),
     [](const auto& info) {
         // The font name itself, spaces and hyphens as '_'.
         std::string n = *info.param.name ? info.param.name : "empty";
@@ -45,6 +51,60 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+// What a name draws, as a picture of a few letters of both languages.
+std::vector<uint8_t> drawn_by(const char* name, int size) {
+    ClearScreen();
+    inkview_font* f = OpenFont(name, size, 1);
+    if (!f) return {};
+    SetFont(f, 0x000000);
+    DrawTextRect(0, 100, 600, 100, "Best 12:59 Новая игра?", 0x22);
+    CloseFont(f);
+    return std::vector<uint8_t>(ivhost::image(), ivhost::image() + 600 * 800);
+}
+
+// The game's names open the faces fontconfig matched them to, and the
+// overlays' "Sans" the everyday DejaVu Sans.
+TEST_F(StandIn, NamesOpenTheFacesOfTheirFiles) {
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"LiberationSans", "LiberationSans-Regular"},
+        {"Liberation Sans", "LiberationSans-Regular"},
+        {"Liberation Sans Bold", "LiberationSans-Bold"},
+        {"DejaVu Sans", "DejaVuSans"},
+        {"Sans", "DejaVuSans"},
+        {"Sans Bold", "DejaVuSans-Bold"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> by_name = drawn_by(c.name, 30), by_file = drawn_by(c.file, 30);
+        ASSERT_FALSE(by_name.empty()) << c.name;
+        EXPECT_TRUE(by_name == by_file) << c.name << " is not " << c.file;
+    }
+    EXPECT_FALSE(drawn_by("LiberationSans", 30) == drawn_by("LiberationSans-Bold", 30));
+    EXPECT_FALSE(drawn_by("LiberationSans", 30) == drawn_by("DejaVuSans", 30));
+}
+
+// The line heights the layout has always had: the face's ascent, descent
+// and gap, rounded as FreeType rounds them.
+TEST_F(StandIn, LineHeightsAreTheFacesOwn) {
+    const struct {
+        const char* name;
+        int size, height;
+    } cases[] = {
+        {"LiberationSans", 10, 12},      {"LiberationSans", 18, 21},
+        {"LiberationSans-Bold", 24, 28}, {"LiberationSans-Bold", 30, 35},
+        {"LiberationSans-Bold", 39, 45}, {"LiberationSans-Bold", 50, 58},
+        {"DejaVuSans", 131, 153},        {"DejaVuSans-Bold", 44, 51},
+    };
+    for (const auto& c : cases) {
+        inkview_font* f = OpenFont(c.name, c.size, 1);
+        ASSERT_NE(f, nullptr) << c.name;
+        EXPECT_EQ(f->height, c.height) << c.name << " " << c.size;
+        CloseFont(f);
+    }
+}
 
 TEST_F(StandIn, BadArgumentsAndRefusedNamesGiveNoFont) {
     EXPECT_EQ(OpenFont(nullptr, 20, 1), nullptr);
@@ -69,45 +129,40 @@ TEST_F(StandIn, ForcedLineHeightReplacesTheFontsOwn) {
     CloseFont(g);
 }
 
-// Glyphs rendered ahead, when a face is first met, draw the same text as
-// glyphs rendered when first drawn (synthetic bold too).
-TEST_F(StandIn, GlyphsRenderedAheadDrawTheSameText) {
-    const char* text = "Best 12:59 Новая игра?";
-    std::vector<uint8_t> drawn[2];
-    for (int ahead = 0; ahead < 2; ++ahead) {
-        // The stand-in keeps at most 64 faces and then starts afresh: these
-        // push out the face the text is drawn with.
-        for (int size = 150; size < 215; ++size) CloseFont(OpenFont("DejaVuSans", size, 1));
-        opt.glyphs_ahead = ahead == 1;
-        ivhost::reset(opt);
-        for (const char* name : {"DejaVuSans", "DejaVuSans-Bold", "DroidSans"}) {
-            inkview_font* f = OpenFont(name, 33, 1);
-            if (!f) continue;
-            SetFont(f, 0x000000);
-            DrawTextRect(0, 100, 600, 100, text, 0x22);
-            CloseFont(f);
-        }
-        drawn[ahead].assign(ivhost::image(), ivhost::image() + 600 * 800);
-    }
-    EXPECT_LT(dark_pixels(drawn[0].data(), 0, 100, 600, 100), 600 * 100);
-    EXPECT_GT(dark_pixels(drawn[0].data(), 0, 100, 600, 100), 0);
-    EXPECT_TRUE(drawn[0] == drawn[1]);
+// The stand-in keeps at most 64 faces and then starts afresh: a font the
+// app holds keeps drawing, and a face made again draws the same.
+TEST_F(StandIn, FacesMadeAgainDrawTheSameText) {
+    const std::vector<uint8_t> first = drawn_by("DejaVuSans-Bold", 33);
+    inkview_font* held = OpenFont("LiberationSans", 33, 1);
+    ASSERT_NE(held, nullptr);
+    for (int size = 8; size < 80; ++size) CloseFont(OpenFont("DejaVuSans-Bold", size, 1));
+    EXPECT_TRUE(drawn_by("DejaVuSans-Bold", 33) == first);
+    ClearScreen();
+    SetFont(held, 0x000000);
+    DrawTextRect(0, 100, 600, 100, "Best 12:59", 0x22);
+    EXPECT_GT(dark_pixels(ivhost::image(), 0, 100, 600, 100), 0);
+    EXPECT_LT(dark_pixels(ivhost::image(), 0, 100, 600, 100), 600 * 100);
+    CloseFont(held);
 }
 
-TEST_F(StandIn, EnumFontsListsFamiliesThatOpen) {
+TEST_F(StandIn, EnumFontsListsFontsThatOpen) {
     const char** names = EnumFonts();
     ASSERT_NE(names, nullptr);
     ASSERT_NE(names[0], nullptr);
+    // The first, the app's last resort, is the everyday sans face.
+    EXPECT_STREQ(names[0], "DejaVuSans");
     bool liberation = false;
-    for (const char** n = names; *n; ++n) liberation |= std::string(*n) == "Liberation Sans";
+    for (const char** n = names; *n; ++n) {
+        liberation |= std::string(*n) == "LiberationSans-Regular";
+        inkview_font* f = OpenFont(*n, 16, 1);
+        EXPECT_NE(f, nullptr) << *n;
+        CloseFont(f);
+    }
     EXPECT_TRUE(liberation);
-    // The first, the app's last resort, is an everyday sans face.
-    EXPECT_TRUE(std::string(names[0]) == "DejaVu Sans" ||
-                std::string(names[0]) == "Liberation Sans")
-        << names[0];
-    inkview_font* f = OpenFont(names[0], 16, 1);
-    EXPECT_NE(f, nullptr) << names[0];
-    CloseFont(f);
+    opt.no_fonts = true;
+    ivhost::reset(opt);
+    EXPECT_EQ(EnumFonts(), nullptr);
+    EXPECT_EQ(OpenFont("DejaVuSans", 16, 1), nullptr);
 }
 
 // Bounding box of the dark pixels of the image.
@@ -161,6 +216,30 @@ TEST_F(StandIn, TextTakesTheColourOfSetFont) {
         for (int y = 0; y < 100; ++y) white += img(x, y) == 255;
     EXPECT_GT(white, 50);
     CloseFont(f);
+}
+
+// OpenFont's third argument: with 0 every pixel of the text is the colour
+// or untouched.
+TEST_F(StandIn, AntialiasingFollowsOpenFont) {
+    for (int antialias = 0; antialias < 2; ++antialias) {
+        ClearScreen();
+        inkview_font* f = OpenFont("LiberationSans", 30, antialias);
+        ASSERT_NE(f, nullptr);
+        SetFont(f, 0x000000);
+        DrawTextRect(100, 200, 400, 100, "Новая игра 8", 0x22);
+        int greys = 0, blacks = 0;
+        for (int y = 200; y < 300; ++y)
+            for (int x = 100; x < 500; ++x) {
+                greys += img(x, y) > 0 && img(x, y) < 255;
+                blacks += img(x, y) == 0;
+            }
+        EXPECT_GT(blacks, 100) << antialias;
+        if (antialias)
+            EXPECT_GT(greys, 100);
+        else
+            EXPECT_EQ(greys, 0);
+        CloseFont(f);
+    }
 }
 
 TEST_F(StandIn, TextIsClippedToItsBoxAndTheScreen) {

@@ -1,8 +1,5 @@
 // The stand-in's screen: drawing and clipping, greys, the panel and its
 // updates, the logs, orientation and the PNG.
-#ifndef QUARN_NO_PNG
-#include <png.h>
-#endif
 
 #include <algorithm>
 #include <climits>
@@ -10,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "png_read.h"
 #include "stand_in_support.h"
 
 using namespace stand_in_test;
@@ -51,6 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
                       fill_case{"from_int_min", INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 0, 0},
                       fill_case{"huge_from_outside", -10, -10, INT_MAX, INT_MAX, 0, 0, 600, 800}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StandIn, ClearScreenWhitensEveryPixel) {
+    FillArea(0, 0, 600, 800, 0x808080);
+    ClearScreen();
+    const uint8_t* px = ivhost::image();
+    EXPECT_EQ(std::count(px, px + 600 * 800, uint8_t(255)), 600 * 800);
+}
 
 TEST_F(StandIn, DrawRectIsAOnePixelOutlineClippedToTheScreen) {
     DrawRect(10, 10, 5, 4, 0x000000);
@@ -416,7 +421,6 @@ TEST_F(StandIn, LandscapeOrientationsSwapTheSizeAtOnce) {
     EXPECT_EQ(ivhost::panel()[599 * 800 + 799], 0);
 }
 
-#ifndef QUARN_NO_PNG
 TEST_F(StandIn, PngHoldsThePanel) {
     FillArea(0, 0, 300, 10, 0x404040);
     PartialUpdate(0, 0, 300, 10);
@@ -424,28 +428,16 @@ TEST_F(StandIn, PngHoldsThePanel) {
     const std::string path = (root / "shot.png").string();
     ASSERT_TRUE(ivhost::write_png(path));
 
-    FILE* f = fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    ASSERT_EQ(setjmp(png_jmpbuf(png)), 0);
-    png_init_io(png, f);
-    png_read_info(png, info);
-    EXPECT_EQ(png_get_image_width(png, info), 600u);
-    EXPECT_EQ(png_get_image_height(png, info), 800u);
-    EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_GRAY);
-    EXPECT_EQ(png_get_bit_depth(png, info), 8);
-    std::vector<uint8_t> px(600 * 800);
-    for (int y = 0; y < 800; ++y) png_read_row(png, &px[size_t(y) * 600], nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    fclose(f);
-    EXPECT_EQ(px, std::vector<uint8_t>(ivhost::panel(), ivhost::panel() + 600 * 800));
-    EXPECT_EQ(px[5 * 600 + 5], 64);
-    EXPECT_EQ(px[25 * 600 + 5], 255);
+    grey_png png;
+    ASSERT_TRUE(read_grey_png(path, &png));
+    EXPECT_EQ(png.w, 600);
+    EXPECT_EQ(png.h, 800);
+    EXPECT_EQ(png.px, std::vector<uint8_t>(ivhost::panel(), ivhost::panel() + 600 * 800));
+    EXPECT_EQ(png.px[5 * 600 + 5], 64);
+    EXPECT_EQ(png.px[25 * 600 + 5], 255);
 
     EXPECT_FALSE(ivhost::write_png((root / "no/such/folder/x.png").string()));
+    EXPECT_FALSE(std::filesystem::exists(root / "no/such/folder/x.png"));
 }
-
-#endif
 
 }  // namespace

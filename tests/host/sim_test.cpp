@@ -1,8 +1,5 @@
 // quarn-sim's script handling, run as a program with its own test app.
 #include <gtest/gtest.h>
-#ifndef QUARN_NO_PNG
-#include <png.h>
-#endif
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "event_lines.h"
+#include "png_read.h"
 #include "runner.h"
 
 namespace fs = std::filesystem;
@@ -322,23 +320,11 @@ TEST_F(Sim, NoFontsOpensNoFont) {
     EXPECT_NE(none.state().find("\"font\":0,"), std::string::npos) << none.state();
 }
 
-#ifdef QUARN_NO_PNG
-TEST_F(Sim, PngFailsClearlyWithoutPngSupport) {
-    const result r = run("start\ntap ok\npng " + (dir / "shot.png").string() + "\nstate\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "quarn-sim: line 3: png: this stand-in was built without PNG support\n");
-    EXPECT_FALSE(fs::exists(dir / "shot.png"));
-}
-#else
 // Pixel (x, y) of an 8-bit grey PNG; -1 when it does not read.
 int png_pixel(const fs::path& path, int x, int y) {
-    png_image pi{};
-    pi.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&pi, path.c_str())) return -1;
-    pi.format = PNG_FORMAT_GRAY;
-    std::vector<uint8_t> px(PNG_IMAGE_SIZE(pi));
-    if (!png_image_finish_read(&pi, nullptr, px.data(), 0, nullptr)) return -1;
-    return px[size_t(y) * pi.width + x];
+    stand_in_test::grey_png png;
+    if (!stand_in_test::read_grey_png(path.string(), &png)) return -1;
+    return png.px[size_t(y) * png.w + x];
 }
 
 // The test app's band is dark grey; its OK blackens the corner and pushes
@@ -367,16 +353,6 @@ TEST_F(Sim, PngWritesThePanelAndPngImageTheImageUnderEitherPanelModel) {
     for (const char* bad : {"--panel", "--panel=full", "--panel Strict"})
         EXPECT_EQ(run("start\n", bad).status, 2) << bad;
 }
-
-TEST_F(Sim, PngWritesThePanel) {
-    const fs::path png = dir / "shot.png";
-    const result r = run("start\ntap ok\npng " + png.string() + "\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string data = slurp(png);
-    ASSERT_GT(data.size(), 8u);
-    EXPECT_EQ(data.substr(1, 3), "PNG");
-}
-#endif
 
 TEST_F(Sim, KeysByNumberReachTheApp) {
     const result r = run("start\npress 10\nrelease 0x0A\nrepeat 0x0a\nstate\n");

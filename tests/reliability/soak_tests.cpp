@@ -23,7 +23,7 @@
 #include "app/actions.h"
 #include "app/event_handler.h"
 #include "app/key_test_screen.h"
-#include "app_check.h"
+#include "check/app_check.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
 #include "ui/main_menu.h"

@@ -2,6 +2,7 @@
 #include "render_support.h"
 
 #include <algorithm>
+#include <array>
 
 #include "render/header_painter.h"
 
@@ -20,105 +21,125 @@ constexpr int32_t NOW = 1000000;
 struct header_case {
     int screen_w, screen_h;
     int header_h;
-    int bx[3], bw, bh;  // buttons, all at y 4
+    std::array<int, 3> bx;  // buttons, all at y 4
+    int bw, bh;
+    // The menu button's three bars.
     int bar_x, bar_y0, bar_len, bar_t;
+    // The face: centre, radius, rim, eyes (radius, distance from the middle, y).
     int fx, fy, face_r, rim, eye_r, eye_d, eye_y;
+    // The exit button's cross: margin and stroke count.
     int exit_q, exit_strokes;
+    // The mine before the count, and the count's text box.
     int glyph_x, glyph_y, glyph_s;
-    int count_box[4];
+    std::array<int, 4> count_box;
+    // The clock's dial and hands, and its text box.
     int clock_cx, clock_r, clock_inner, hand_up_y, hand_right_x;
-    int clock_box[4];
+    std::array<int, 4> clock_box;
 };
 
-const header_case k_cases[] = {
-    {800,
-     600,
-     46,
-     {4, 377, 751},
-     45,
-     38,
-     14,
-     13,
-     25,
-     4,
-     399,
-     23,
-     15,
-     2,
-     3,
-     7,
-     18,
-     11,
-     3,
-     55,
-     12,
-     22,
-     {77, 0, 294, 44},
-     437,
-     9,
-     7,
-     18,
-     441,
-     {450, 0, 295, 44}},
-    {600,
-     800,
-     61,
-     {4, 268, 533},
-     63,
-     53,
-     18,
-     18,
-     35,
-     5,
-     299,
-     30,
-     21,
-     3,
-     4,
-     10,
-     23,
-     15,
-     4,
-     73,
-     16,
-     28,
-     {101, 0, 161, 59},
-     349,
-     12,
-     9,
-     23,
-     355,
-     {365, 0, 162, 59}},
-    {1072,
-     1448,
-     110,
-     {4, 475, 946},
-     122,
-     102,
-     31,
-     28,
-     67,
-     11,
-     536,
-     55,
-     40,
-     6,
-     8,
-     20,
-     42,
-     30,
-     8,
-     132,
-     31,
-     48,
-     {180, 0, 289, 108},
-     625,
-     22,
-     17,
-     42,
-     636,
-     {651, 0, 289, 108}},
-};
+header_case header_of_46() {
+    header_case k{};
+    k.screen_w = 800;
+    k.screen_h = 600;
+    k.header_h = 46;
+    k.bx = {4, 377, 751};
+    k.bw = 45;
+    k.bh = 38;
+    k.bar_x = 14;
+    k.bar_y0 = 13;
+    k.bar_len = 25;
+    k.bar_t = 4;
+    k.fx = 399;
+    k.fy = 23;
+    k.face_r = 15;
+    k.rim = 2;
+    k.eye_r = 3;
+    k.eye_d = 7;
+    k.eye_y = 18;
+    k.exit_q = 11;
+    k.exit_strokes = 3;
+    k.glyph_x = 55;
+    k.glyph_y = 12;
+    k.glyph_s = 22;
+    k.count_box = {77, 0, 294, 44};
+    k.clock_cx = 437;
+    k.clock_r = 9;
+    k.clock_inner = 7;
+    k.hand_up_y = 18;
+    k.hand_right_x = 441;
+    k.clock_box = {450, 0, 295, 44};
+    return k;
+}
+
+header_case header_of_61() {
+    header_case k{};
+    k.screen_w = 600;
+    k.screen_h = 800;
+    k.header_h = 61;
+    k.bx = {4, 268, 533};
+    k.bw = 63;
+    k.bh = 53;
+    k.bar_x = 18;
+    k.bar_y0 = 18;
+    k.bar_len = 35;
+    k.bar_t = 5;
+    k.fx = 299;
+    k.fy = 30;
+    k.face_r = 21;
+    k.rim = 3;
+    k.eye_r = 4;
+    k.eye_d = 10;
+    k.eye_y = 23;
+    k.exit_q = 15;
+    k.exit_strokes = 4;
+    k.glyph_x = 73;
+    k.glyph_y = 16;
+    k.glyph_s = 28;
+    k.count_box = {101, 0, 161, 59};
+    k.clock_cx = 349;
+    k.clock_r = 12;
+    k.clock_inner = 9;
+    k.hand_up_y = 23;
+    k.hand_right_x = 355;
+    k.clock_box = {365, 0, 162, 59};
+    return k;
+}
+
+header_case header_of_110() {
+    header_case k{};
+    k.screen_w = 1072;
+    k.screen_h = 1448;
+    k.header_h = 110;
+    k.bx = {4, 475, 946};
+    k.bw = 122;
+    k.bh = 102;
+    k.bar_x = 31;
+    k.bar_y0 = 28;
+    k.bar_len = 67;
+    k.bar_t = 11;
+    k.fx = 536;
+    k.fy = 55;
+    k.face_r = 40;
+    k.rim = 6;
+    k.eye_r = 8;
+    k.eye_d = 20;
+    k.eye_y = 42;
+    k.exit_q = 30;
+    k.exit_strokes = 8;
+    k.glyph_x = 132;
+    k.glyph_y = 31;
+    k.glyph_s = 48;
+    k.count_box = {180, 0, 289, 108};
+    k.clock_cx = 625;
+    k.clock_r = 22;
+    k.clock_inner = 17;
+    k.hand_up_y = 42;
+    k.hand_right_x = 636;
+    k.clock_box = {651, 0, 289, 108};
+    return k;
+}
+
+const header_case k_cases[] = {header_of_46(), header_of_61(), header_of_110()};
 
 lines face(const header_case& k, int32_t phase) {
     lines out = disc(k.fx, k.fy, k.face_r, B);

@@ -133,7 +133,8 @@ TEST(layout_sweep, screens_from_300x400_to_1650x2200_both_ways_on_every_board) {
     std::vector<std::string> refused(regular_font_names, regular_font_names + REGULAR_FONT_COUNT);
     refused.insert(refused.end(), bold_font_names, bold_font_names + BOLD_FONT_COUNT);
     for (const std::string& f : ivhost::installed_families()) refused.push_back(f);
-    int checked = 0;
+    // The regimes the sweep must reach, by the model's own reckoning.
+    bool capped = false, hint_shown = false, hint_left_out = false;
     for (int a = 300; a <= 1650; a += 45) {
         for (int b = 400; b <= 2200; b += 47) {
             for (int turn = 0; turn < 2; ++turn) {
@@ -173,12 +174,16 @@ TEST(layout_sweep, screens_from_300x400_to_1650x2200_both_ways_on_every_board) {
                         ASSERT_LE(l->hint_y + 12, h) << where;
                         ASSERT_GE(l->hint_y - 12, l->board_y + l->board_h - 2) << where;
                     }
-                    ++checked;
+                    capped = capped || m.cell == 72;
+                    hint_shown = hint_shown || m.hint_y != 0;
+                    hint_left_out = hint_left_out || m.hint_y == 0;
                 }
             }
         }
     }
-    EXPECT_GT(checked, 0);
+    EXPECT_TRUE(capped);
+    EXPECT_TRUE(hint_shown);
+    EXPECT_TRUE(hint_left_out);
 }
 
 // ---- fonts -------------------------------------------------------------------

@@ -57,7 +57,8 @@ const text_case k_texts[] = {
 
 const char k_about_en[] =
     "Classic minesweeper for PocketBook.\n"
-    "Author: " QUARN_AUTHOR_EN "\n" QUARN_HOME
+    "Author: the quarn developers\n"
+    "quarn (see README)"
     "\n"
     "\n"
     "Arrows - cursor\n"
@@ -69,7 +70,8 @@ const char k_about_en[] =
 
 const char k_about_ru[] =
     "Классический сапёр для PocketBook.\n"
-    "Автор: " QUARN_AUTHOR_RU "\n" QUARN_HOME
+    "Автор: разработчики quarn\n"
+    "quarn (see README)"
     "\n"
     "\n"
     "Стрелки - курсор\n"
@@ -109,8 +111,8 @@ TEST_F(texts, about_body_is_ten_lines_without_a_final_newline) {
         const char* expected;
         const char* author_line;
     } cases[] = {
-        {text_table_en[TEXT_ABOUT_BODY], k_about_en, "Author: " QUARN_AUTHOR_EN},
-        {text_table_ru[TEXT_ABOUT_BODY], k_about_ru, "Автор: " QUARN_AUTHOR_RU},
+        {text_table_en[TEXT_ABOUT_BODY], k_about_en, "Author: the quarn developers"},
+        {text_table_ru[TEXT_ABOUT_BODY], k_about_ru, "Автор: разработчики quarn"},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.text, nullptr);
@@ -125,7 +127,7 @@ TEST_F(texts, about_body_is_ten_lines_without_a_final_newline) {
         const size_t l3 = body.find('\n', l2) + 1;
         const size_t l4 = body.find('\n', l3) + 1;
         EXPECT_EQ(body.substr(l2, l3 - l2 - 1), c.author_line);
-        EXPECT_EQ(body.substr(l3, l4 - l3 - 1), QUARN_HOME);
+        EXPECT_EQ(body.substr(l3, l4 - l3 - 1), "quarn (see README)");
         EXPECT_EQ(body[l4], '\n');
     }
 }

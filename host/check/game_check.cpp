@@ -1,16 +1,6 @@
-#include "app_check.h"
-
-#include <unistd.h>
+#include "game_check.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-
-#include "app/actions.h"
-#include "app/key_test_screen.h"
-#include "inkview/host.h"
-#include "render/layout.h"
 
 namespace quarn_check {
 
@@ -42,6 +32,8 @@ std::string game_fault(const game_state& gs) {
     if (gs.bar_selection < BAR_MENU || gs.bar_selection > BAR_EXIT)
         return format("bar_selection %ld", gs.bar_selection);
 
+    // Counts spread out from each mine: one pass instead of nine per cell.
+    int32_t around[MAX_CELLS] = {};
     int32_t flagged = 0;
     int32_t closed_safe = 0;
     int32_t mines = 0;
@@ -54,8 +46,21 @@ std::string game_fault(const game_state& gs) {
                           c.adjacent * 256 + c.loss);
         flagged += c.state == CELL_FLAG;
         closed_safe += c.mine == 0 && c.state != CELL_OPEN;
-        mines += c.mine;
         dirty += c.dirty;
+        if (!c.mine) continue;
+        ++mines;
+        const int32_t x = i % gs.cols;
+        const int32_t y = i / gs.cols;
+        for (int32_t yy = y - 1; yy <= y + 1; ++yy) {
+            for (int32_t xx = x - 1; xx <= x + 1; ++xx) {
+                if (xx >= 0 && yy >= 0 && xx < gs.cols && yy < gs.rows) ++around[yy * gs.cols + xx];
+            }
+        }
+    }
+    for (int32_t i = 0; i < n && gs.mines_placed; ++i) {
+        const board_cell& c = gs.cells[i];
+        const int32_t want = c.mine ? 0 : around[i];
+        if (c.adjacent != want) return format("cell %ld counts %ld, not %ld", i, c.adjacent, want);
     }
     if (gs.flags != flagged) return format("flags %ld, flagged cells %ld", gs.flags, flagged);
     // Before the first opening no cell holds a mine yet.
@@ -65,8 +70,8 @@ std::string game_fault(const game_state& gs) {
     if (gs.mines_placed && mines != gs.mines)
         return format("%ld mines on the board, %ld expected", mines, gs.mines);
     if (!gs.mines_placed && mines != 0) return format("%ld mines before placement", mines);
-    if (gs.phase == PHASE_READY && gs.mines_placed)
-        return format("mines placed on a board not yet opened", 0);
+    if (gs.phase == PHASE_WON && (gs.safe_left != 0 || gs.flags != gs.mines))
+        return format("won with %ld safe cells closed and %ld flags", gs.safe_left, gs.flags);
 
     if (gs.dirty_count < 0 || gs.dirty_count > n) return format("dirty_count %ld", gs.dirty_count);
     if (gs.dirty_count != dirty)
@@ -79,72 +84,12 @@ std::string game_fault(const game_state& gs) {
         if (!gs.cells[i].dirty) return format("listed cell %ld not dirty", i);
         seen[i] = true;
     }
-    return "";
-}
-
-std::string shell_fault() {
-    if (key_test != 0 && key_test != 1) return format("key_test %ld", key_test);
-    if (clock_armed != 0 && clock_armed != 1) return format("clock_armed %ld", clock_armed);
-    if (clock_armed && key_test) return "the play clock runs under the key test screen";
-    if (clock_armed && g_game.phase != PHASE_PLAYING)
-        return format("the play clock runs in phase %ld", g_game.phase);
-    if (clock_armed && ivhost::next_due_ms() < 0)
-        return "the play clock is marked armed but no timer is pending";
-    return "";
-}
-
-std::string panel_fault() {
-    // The stand-in compares only the rows drawn in since the last look.
-    int x = 0;
-    int y = 0;
-    if (!ivhost::first_unpushed(x, y)) return "";
-    return format("pixel (%ld, %ld) drawn but not on the panel", x, y);
-}
-
-std::string closed_cell_fault() {
-    if (key_test) return "";
-    const screen_layout* l = get_layout();
-    const game_state& g = g_game;
-    const int w = ivhost::width();
-    const int h = ivhost::height();
-    const uint8_t* shown = ivhost::panel_beneath_overlays();
-    const int32_t c = l->cell_size;
-    for (int32_t y = 0; y < g.rows; ++y) {
-        for (int32_t x = 0; x < g.cols; ++x) {
-            if (g.cells[y * g.cols + x].state == CELL_OPEN) continue;
-            // In 64 bits: a layout gone wrong must not wrap into the screen.
-            const int64_t px = int64_t(l->board_x) + int64_t(x) * c + c / 2;
-            const int64_t py = int64_t(l->board_y) + int64_t(y) * c + c / 2;
-            if (px < 0 || py < 0 || px >= w || py >= h) continue;
-            if (shown[py * w + px] == 255)
-                return format("closed cell (%ld, %ld) looks open on the panel", x, y);
-        }
+    for (int32_t i = n; i < MAX_CELLS; ++i) {
+        const board_cell& c = gs.cells[i];
+        if (c.mine || c.state || c.adjacent || c.loss || c.dirty)
+            return format("cell %ld past the board touched", i);
     }
     return "";
-}
-
-// One data folder for the whole process, removed when it ends. In memory
-// where the system has such a folder: every exit saves the settings and
-// syncs them, and on a disk those waits took longer than the rest of an
-// input.
-const std::string& data_root() {
-    struct temp_folder {
-        std::string path;
-        temp_folder() {
-            char in_memory[] = "/dev/shm/quarn-fuzz-XXXXXX";
-            char on_disk[] = "/tmp/quarn-fuzz-XXXXXX";
-            const char* made = mkdtemp(in_memory);
-            if (!made) made = mkdtemp(on_disk);
-            if (!made) std::abort();
-            path = made;
-        }
-        ~temp_folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const temp_folder root;
-    return root.path;
 }
 
 }  // namespace quarn_check

@@ -1,19 +1,18 @@
-// Checks shared by the fault tests, the soak and the fuzz targets: the game
-// record's invariants, and that the panel holds everything the app drew.
+// Checks of the whole app on the stand-in, shared by the fault tests, the
+// soak and the fuzz targets: the game record's invariants (game_check.h),
+// the shell's flags, and that the panel holds everything the app drew.
 #pragma once
 
 #include <string>
 
-#include "game/game_state.h"
+#include "game_check.h"
 
 namespace quarn_check {
 
-// "" when the record is consistent, else the first thing found wrong.
-std::string game_fault(const game_state& gs);
-
-// "" when the shell's flags agree with the game and the stand-in's timers:
-// the play clock runs only while a game is played and the key test screen is
-// off, and a clock marked as running has a timer behind it.
+// "" when the shell agrees with the game and the stand-in's timers: a board
+// with mines is a game begun, the play clock runs only while a game is
+// played and the key test screen is off, and a clock marked as running has
+// a timer behind it.
 std::string shell_fault();
 
 // "" when the image as last pushed equals the app's image, else where they

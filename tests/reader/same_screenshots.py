@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Plays the README's scenes (docs/screenshots/*.sim, as tools/screenshots.sh
+does: every size and language a scene asks for) on two sims, the reference
+quarn-sim of the PC and a candidate (the shipped quarn.app under qemu-arm,
+through tools/reader-sim.sh), and finds every PNG identical pixel for pixel
+and every printed line the same.
+
+    same_screenshots.py --reference QUARN_SIM --candidate SIM [--wrap=WORDS] [--scenes DIR]
+"""
+import argparse
+import concurrent.futures
+import glob
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENES = os.path.join(HERE, "..", "..", "docs", "screenshots")
+
+
+def grey_pixels(path):
+    """(width, height, bytes) of an 8-bit grey, non-interlaced PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG")
+    pos, idat, head = 8, [], None
+    while pos + 8 <= len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+        if kind == b"IHDR":
+            head = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat.append(body)
+    if not head or head[2:5] != (8, 0, 0) or head[6] != 0:
+        raise ValueError(f"{path}: not an 8-bit grey PNG")
+    w, h = head[0], head[1]
+    raw = zlib.decompress(b"".join(idat))
+    out, prev = bytearray(), bytearray(w)
+    for y in range(h):
+        kind = raw[y * (w + 1)]
+        line = bytearray(raw[y * (w + 1) + 1:(y + 1) * (w + 1)])
+        for x in range(w):
+            a = line[x - 1] if x else 0
+            b = prev[x]
+            c = prev[x - 1] if x else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += line
+        prev = line
+    return w, h, bytes(out)
+
+
+def runs(scenes):
+    """(name, size, language, script text with @PNG@/@IMAGE@ left in)."""
+    for scene in sorted(glob.glob(os.path.join(scenes, "*.sim"))):
+        name = os.path.basename(scene)[:-4]
+        with open(scene, encoding="utf-8") as f:
+            text = f.read()
+        sizes = langs = None
+        for ln in text.splitlines():
+            if ln.startswith("# sizes:"):
+                sizes = ln.split(":", 1)[1].split()
+            if ln.startswith("# languages:"):
+                langs = ln.split(":", 1)[1].split()
+        for size in sizes or ["600x800", "1072x1448"]:
+            for lang in langs or ["en", "ru"]:
+                yield name, size, lang, text
+
+
+def play(argv, work, run):
+    name, size, lang, text = run
+    folder = os.path.join(work, f"{name}-{size}-{lang}")
+    os.makedirs(os.path.join(folder, "root"))
+    w, h = size.split("x")
+    script = f"screen {w} {h}\nlanguage {lang}\n" + text.replace(
+        "@PNG@", os.path.join(folder, "panel.png")).replace(
+        "@IMAGE@", os.path.join(folder, "image.png"))
+    p = subprocess.run(argv + ["--check-panel", "--root", os.path.join(folder, "root"), "-"],
+                       input=script.encode(), capture_output=True, timeout=600)
+    pngs = sorted(f for f in os.listdir(folder) if f.endswith(".png"))
+    return p.returncode, p.stdout.decode("utf-8", "replace").replace(folder, "DIR"), \
+        p.stderr.decode("utf-8", "replace"), pngs
+
+
+def compare(label, ref_dir, got_dir, ref, got):
+    """Faults of one run, as lines; none when the two agree."""
+    faults = []
+    if ref[0] != 0:
+        return [f"{label}: the reference failed ({ref[0]}): {ref[2].strip()}"]
+    if got[:3] != ref[:3]:
+        faults.append(f"{label}: exit status, output or messages differ"
+                      f" ({got[0]}: {got[2].strip()})")
+    if not ref[3]:
+        faults.append(f"{label}: the scene wrote no PNG")
+    if got[3] != ref[3]:
+        faults.append(f"{label}: PNGs {got[3]} instead of {ref[3]}")
+    for png in ref[3]:
+        a, b = os.path.join(ref_dir, png), os.path.join(got_dir, png)
+        if not os.path.exists(b):
+            continue
+        with open(a, "rb") as fa, open(b, "rb") as fb:
+            if fa.read() == fb.read():
+                continue
+        (wa, ha, pa), (wb, hb, pb) = grey_pixels(a), grey_pixels(b)
+        if (wa, ha) != (wb, hb):
+            faults.append(f"{label}/{png}: {wb}x{hb} instead of {wa}x{ha}")
+        elif pa != pb:
+            diff = [i for i in range(len(pa)) if pa[i] != pb[i]]
+            x, y = diff[0] % wa, diff[0] // wa
+            faults.append(f"{label}/{png}: {len(diff)} pixels differ, the first at ({x}, {y}):"
+                          f" {pb[diff[0]]} instead of {pa[diff[0]]}")
+    return faults
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--reference", required=True, help="quarn-sim of the PC")
+    ap.add_argument("--candidate", required=True, help="the sim to check")
+    ap.add_argument("--wrap", default="", help="words before the candidate, comma-separated")
+    ap.add_argument("--scenes", default=SCENES)
+    args = ap.parse_args()
+    wrap = [w for w in args.wrap.split(",") if w]
+    all_runs = list(runs(args.scenes))
+    if not all_runs:
+        print(f"same_screenshots: no scene in {args.scenes}", file=sys.stderr)
+        return 2
+    faults = []
+    with tempfile.TemporaryDirectory() as work:
+        ref_work, got_work = os.path.join(work, "ref"), os.path.join(work, "got")
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            refs = [pool.submit(play, [args.reference], ref_work, r) for r in all_runs]
+            gots = [pool.submit(play, wrap + [args.candidate], got_work, r) for r in all_runs]
+            for run, ref, got in zip(all_runs, refs, gots):
+                label = f"{run[0]}-{run[1]}-{run[2]}"
+                faults += compare(label, os.path.join(ref_work, label),
+                                  os.path.join(got_work, label), ref.result(), got.result())
+    for f in faults:
+        print("same_screenshots: " + f, file=sys.stderr)
+    if faults:
+        return 1
+    print(f"same_screenshots: {len(all_runs)} scenes, every PNG the same pixel for pixel")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

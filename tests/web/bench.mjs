@@ -1,0 +1,124 @@
+// The page's size and speed in headless Chromium, next to quarn-bench on
+// the PC. Not a test: it prints figures (see docs/performance.md).
+//   node tests/web/bench.mjs [--site DIR] [--runs N] [--quarn-bench PATH]
+import { readdirSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { run, withPage } from './harness.mjs';
+
+const usage = `usage: node tests/web/bench.mjs [--site DIR] [--runs N] [--quarn-bench PATH]
+  Measures the page that tools/web-build.sh wrote (build/web, or DIR) in
+  headless Chromium at 600x800: its size without fonts, a cursor step and a
+  full repaint (medians of N runs, default 9). With --quarn-bench, the same
+  two figures of that quarn-bench on the PC beside them.
+  Needs puppeteer-core: npm ci in tests/web (or QUARN_WEB_NODE_MODULES).`;
+
+function parse(argv) {
+  const here = fileURLToPath(new URL('.', import.meta.url));
+  const o = { site: join(here, '../../build/web'), runs: 9, quarnBench: null };
+  for (let i = 0; i < argv.length; ++i) {
+    const a = argv[i];
+    const value = () => {
+      if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
+      return argv[++i];
+    };
+    if (a === '-h' || a === '--help') return null;
+    else if (a === '--site') o.site = value();
+    else if (a === '--quarn-bench') o.quarnBench = value();
+    else if (a === '--runs') {
+      o.runs = Number(value());
+      if (!Number.isInteger(o.runs) || o.runs < 1 || o.runs > 1000)
+        throw new Error('--runs takes a whole number from 1 to 1000');
+    } else throw new Error(`unknown argument '${a}'`);
+  }
+  return o;
+}
+
+let opts;
+try {
+  opts = parse(process.argv.slice(2));
+} catch (e) {
+  console.error(`bench: ${e.message}\n${usage}`);
+  process.exit(2);
+}
+if (!opts) {
+  console.log(usage);
+  process.exit(0);
+}
+
+const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+function sizes(site) {
+  const size = (f) => statSync(join(site, f)).size;
+  const page = ['index.html', 'page.js', 'quarn.js', 'quarn.wasm'];
+  const sim = ['quarn-sim.js', 'quarn-sim.wasm'];
+  const fonts = readdirSync(join(site, 'fonts')).map((f) => join('fonts', f));
+  const total = (fs) => fs.reduce((n, f) => n + size(f), 0);
+  return { page: total(page), each: page.map((f) => [f, size(f)]), sim: total(sim),
+           fonts: total(fonts) };
+}
+
+// Time per call of fn(n) in the page, in microseconds, median of runs.
+async function timeIn(page, what, n, runs) {
+  const per = [];
+  for (let r = 0; r < runs; ++r) {
+    per.push(await page.evaluate((w, k) => {
+      const b = window.quarn.bench;
+      const t0 = performance.now();
+      if (w === 'cursor') b.cursorSteps(k);
+      else if (w === 'redraw') b.redrawAll(k);
+      else if (w === 'paint') for (let i = 0; i < k; ++i) b.paint();
+      else if (w === 'keys') {
+        // Through the page's own key handlers, as a keyboard delivers them.
+        for (let i = 0; i < k; ++i) {
+          const code = i & 1 ? 'ArrowLeft' : 'ArrowRight';
+          dispatchEvent(new KeyboardEvent('keydown', { code, key: code }));
+          dispatchEvent(new KeyboardEvent('keyup', { code, key: code }));
+        }
+      }
+      return ((performance.now() - t0) * 1000) / k;
+    }, what, n));
+  }
+  return median(per);
+}
+
+async function pcFigures(bin) {
+  const r = await run(bin, ['--benchmark_filter=^(cursor_step/600x800|redraw_all/Intermediate/600x800)$',
+                            '--benchmark_format=json', '--benchmark_repetitions=9',
+                            '--benchmark_report_aggregates_only=true']);
+  if (r.status !== 0) throw new Error(`quarn-bench: ${r.stderr}`);
+  const out = {};
+  for (const b of JSON.parse(r.stdout).benchmarks) {
+    if (b.aggregate_name !== 'median') continue;
+    const us = b.real_time * ({ ns: 1e-3, us: 1, ms: 1e3 }[b.time_unit] ?? 1);
+    out[b.run_name.startsWith('cursor') ? 'cursor' : 'redraw'] = us;
+  }
+  return out;
+}
+
+const s = sizes(opts.site);
+console.log(`page without fonts: ${kib(s.page)} (${s.each.map(([f, n]) => `${f} ${kib(n)}`).join(', ')}); ` +
+            `at most 256 KiB: ${s.page <= 256 * 1024 ? 'yes' : 'NO'}`);
+console.log(`script runner, loaded on the first script: ${kib(s.sim)}; fonts: ${kib(s.fonts)}`);
+
+process.env.QUARN_WEB_SITE = opts.site;
+const web = {};
+await withPage(async ({ page }) => {
+  await page.evaluate(() => window.quarn.bench.setup(1));
+  // Warm up, then measure.
+  await timeIn(page, 'cursor', 200, 1);
+  web.cursor = await timeIn(page, 'cursor', 2000, opts.runs);
+  web.keys = await timeIn(page, 'keys', 500, opts.runs);
+  web.redraw = await timeIn(page, 'redraw', 100, opts.runs);
+  web.paint = await timeIn(page, 'paint', 100, opts.runs);
+  web.agent = await page.browser().version();
+}, '?screen=small&lang=en');
+
+const pc = opts.quarnBench ? await pcFigures(opts.quarnBench) : {};
+const us = (v) => (v === undefined ? '-' : v >= 1000 ? `${(v / 1000).toFixed(2)} ms` : `${v.toFixed(1)} µs`);
+console.log(`${web.agent}, 600x800, Intermediate, first cell opened; medians of ${opts.runs}`);
+console.log(`cursor step (key press and release through the handler): page ${us(web.cursor)}, ` +
+            `through the page's key handlers ${us(web.keys)}, PC ${us(pc.cursor)}`);
+console.log(`full repaint (redraw_all): page ${us(web.redraw)}, PC ${us(pc.redraw)}`);
+console.log(`panel to canvas (whole panel): ${us(web.paint)}`);

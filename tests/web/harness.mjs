@@ -1,0 +1,225 @@
+// What the page's tests and its benchmark share: the page served on a free
+// loopback port, Debian's Chromium driven headless by puppeteer-core, and
+// a small reader of 8-bit grey PNGs.
+import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { mkdtempSync, readFileSync, rmSync, statSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import { inflateSync } from 'node:zlib';
+
+// puppeteer-core from the folder `npm ci` filled (QUARN_WEB_NODE_MODULES),
+// else from beside this file.
+export function loadPuppeteer() {
+  const modules = process.env.QUARN_WEB_NODE_MODULES;
+  const require = createRequire(modules ? join(resolve(modules), 'x.js') : import.meta.url);
+  return require('puppeteer-core');
+}
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.ttf': 'font/ttf',
+  '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+};
+
+// Serves the files of dir on 127.0.0.1 at a port the system picks.
+export async function serve(dir) {
+  const root = resolve(dir);
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
+    if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {
+      'Content-Type': types[extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    res.end(readFileSync(file));
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const { port } = server.address();
+  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((ok) => server.close(ok)) };
+}
+
+// Chromium: QUARN_CHROMIUM, else chromium on the PATH.
+export function chromiumPath() {
+  if (process.env.QUARN_CHROMIUM) return process.env.QUARN_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = join(dir || '.', name);
+      if (existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on the PATH (Debian: chromium), nor QUARN_CHROMIUM');
+}
+
+// A headless Chromium with a new empty profile, reaching nothing but the
+// page's server.
+export async function launch() {
+  const puppeteer = loadPuppeteer();
+  const profile = mkdtempSync(join(tmpdir(), 'quarn-chromium-'));
+  const args = [
+    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`,
+  ];
+  // Chromium refuses to run as root inside its sandbox.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args,
+    ignoreDefaultArgs: ['--headless=new'],
+    defaultViewport: { width: 900, height: 1000 },
+  });
+  const close = async () => {
+    await browser.close().catch(() => {});
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
+
+// Opens the page and waits for the game to have started; console errors
+// and page errors are collected in `problems`.
+export async function openPage(browser, url, problems = []) {
+  const page = await browser.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.quarn !== undefined, { timeout: 30000 });
+  await page.evaluate(() => window.quarn.ready);
+  return page;
+}
+
+// 8-bit grey PNGs as the stand-in writes them: { width, height, grey }.
+export function readGreyPng(bytes) {
+  const sig = [137, 80, 78, 71, 13, 10, 26, 10];
+  sig.forEach((b, i) => {
+    if (bytes[i] !== b) throw new Error('not a PNG');
+  });
+  let width = 0, height = 0, depth = 0, colour = 0, interlace = 0;
+  const idat = [];
+  for (let p = 8; p < bytes.length;) {
+    const len = bytes.readUInt32BE(p);
+    const type = bytes.toString('latin1', p + 4, p + 8);
+    const data = bytes.subarray(p + 8, p + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      depth = data[8];
+      colour = data[9];
+      interlace = data[12];
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    p += 12 + len;
+  }
+  if (depth !== 8 || colour !== 0 || interlace !== 0) throw new Error('not an 8-bit grey PNG');
+  const raw = inflateSync(Buffer.concat(idat));
+  const grey = Buffer.alloc(width * height);
+  const stride = width + 1;
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * stride];
+    const line = raw.subarray(y * stride + 1, (y + 1) * stride);
+    for (let x = 0; x < width; ++x) {
+      const a = x > 0 ? grey[y * width + x - 1] : 0;
+      const b = y > 0 ? grey[(y - 1) * width + x] : 0;
+      const c = x > 0 && y > 0 ? grey[(y - 1) * width + x - 1] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      } else if (filter !== 0) throw new Error(`PNG filter ${filter}`);
+      grey[y * width + x] = v & 0xff;
+    }
+  }
+  return { width, height, grey };
+}
+
+// Runs a program to its end: { status, stdout, stderr }.
+export function run(cmd, args, options = {}) {
+  return new Promise((ok, fail) => {
+    const child = spawn(cmd, args, { stdio: ['pipe', 'pipe', 'pipe'], ...options });
+    let stdout = '', stderr = '';
+    child.stdout.on('data', (d) => (stdout += d));
+    child.stderr.on('data', (d) => (stderr += d));
+    child.on('error', fail);
+    child.on('close', (status) => ok({ status, stdout, stderr }));
+    // A program may end without reading what it was given.
+    child.stdin.on('error', () => {});
+    child.stdin.end(options.input || '');
+  });
+}
+
+export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// The page of this build, in a fresh browser, for one test: fn gets the
+// page, the problems seen so far (console errors, page errors, failed
+// requests) and the address.
+export async function withPage(fn, query = '') {
+  const site = process.env.QUARN_WEB_SITE;
+  if (!site || !existsSync(join(site, 'index.html')))
+    throw new Error(`no page in QUARN_WEB_SITE '${site}' (tools/web-build.sh writes build/web)`);
+  const server = await serve(site);
+  const { browser, close } = await launch();
+  try {
+    const problems = [];
+    const url = server.url + query;
+    const page = await openPage(browser, url, problems);
+    await fn({ page, problems, url, browser });
+  } finally {
+    await close();
+    await server.close();
+  }
+}
+
+// The canvas as the player sees it, as 8-bit grey (its red channel).
+export async function canvasGrey(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const c = document.getElementById('panel');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i]);
+    return { width: c.width, height: c.height, data: btoa(s) };
+  });
+  return { width, height, grey: Buffer.from(data, 'base64') };
+}
+
+// The first pixel where two grey pictures differ, as text; null when none.
+export function firstDifference(a, b) {
+  if (a.width !== b.width || a.height !== b.height)
+    return `size ${a.width}x${a.height} against ${b.width}x${b.height}`;
+  for (let i = 0; i < a.grey.length; ++i) {
+    if (a.grey[i] !== b.grey[i])
+      return `pixel (${i % a.width}, ${Math.floor(i / a.width)}): ${a.grey[i]} against ${b.grey[i]}`;
+  }
+  return null;
+}
+
+// A scene of docs/screenshots at a size and in a language, as
+// tools/screenshots.sh makes its script, writing panel.png (and image.png).
+export function sceneScript(scene, size, lang) {
+  const [w, h] = size.split('x');
+  const text = readFileSync(scene, 'utf8');
+  return `screen ${w} ${h}\nlanguage ${lang}\n` +
+         text.replaceAll('@PNG@', 'panel.png').replaceAll('@IMAGE@', 'image.png');
+}
+
+export function sceneRuns(scene) {
+  const text = readFileSync(scene, 'utf8');
+  const sizes = /^# sizes: *(.*)$/m.exec(text)?.[1].trim().split(/\s+/) ?? ['600x800', '1072x1448'];
+  const langs = /^# languages: *(.*)$/m.exec(text)?.[1].trim().split(/\s+/) ?? ['en', 'ru'];
+  return sizes.flatMap((size) => langs.map((lang) => ({ size, lang })));
+}

@@ -1,0 +1,72 @@
+// The page's own script runner gives what quarn-sim gives: the same lines,
+// the same status, and pictures identical pixel for pixel, for every scene
+// of docs/screenshots at each of its sizes and languages.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { firstDifference, readGreyPng, run, sceneRuns, sceneScript, withPage } from './harness.mjs';
+
+const scenes = join(process.env.QUARN_SOURCE_DIR, 'docs/screenshots');
+
+async function quarnSim(script) {
+  const dir = mkdtempSync(join(tmpdir(), 'quarn-web-'));
+  try {
+    const r = await run(process.env.QUARN_SIM, ['--check-panel', '--root', join(dir, 'root'), '-'],
+                        { cwd: dir, input: script });
+    const files = {};
+    for (const f of readdirSync(dir)) if (f.endsWith('.png')) files[f] = readFileSync(join(dir, f));
+    return { status: r.status, errors: r.stderr, lines: r.stdout.split('\n').filter(Boolean), files };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('every screenshot scene: the page\'s runner and quarn-sim agree to the pixel', async () => {
+  await withPage(async ({ page, problems }) => {
+    const names = readdirSync(scenes).filter((f) => f.endsWith('.sim')).sort();
+    assert.ok(names.length >= 5, 'the scenes are there');
+    for (const name of names) {
+      for (const { size, lang } of sceneRuns(join(scenes, name))) {
+        const what = `${name} at ${size} in ${lang}`;
+        const script = sceneScript(join(scenes, name), size, lang);
+        const sim = await quarnSim(script);
+        assert.equal(sim.status, 0, `${what}: quarn-sim: ${sim.errors}`);
+        const web = await page.evaluate((t) => window.quarn.runScript(t, { checkPanel: true }), script);
+        assert.equal(web.status, 0, `${what}: ${web.errors}`);
+        assert.deepEqual(web.lines, sim.lines, `${what}: the lines`);
+        assert.deepEqual(Object.keys(web.files).sort(), Object.keys(sim.files).sort(), what);
+        for (const [file, bytes] of Object.entries(sim.files)) {
+          const mine = readGreyPng(Buffer.from(web.files[file], 'base64'));
+          assert.equal(firstDifference(mine, readGreyPng(bytes)), null, `${what}: ${file}`);
+        }
+        // The panel the runner hands back is the one its png wrote.
+        const panel = { width: web.width, height: web.height, grey: Buffer.from(web.panel, 'base64') };
+        assert.equal(firstDifference(panel, readGreyPng(sim.files['panel.png'])), null, what);
+      }
+    }
+    assert.deepEqual(problems, []);
+  });
+});
+
+test('script errors: the same status and message as quarn-sim', async () => {
+  await withPage(async ({ page }) => {
+    const cases = [
+      'start\ntap ok\nbogus\n',
+      'tap ok\n',
+      'start\nhold ok\n',
+      'start\nmenu 101\n',
+      'screen 0 10\n',
+    ];
+    for (const script of cases) {
+      const sim = await quarnSim(script);
+      const web = await page.evaluate((t) => window.quarn.runScript(t), script);
+      assert.equal(web.status, sim.status, script);
+      assert.equal(web.errors, sim.errors, script);
+      assert.deepEqual(web.lines, sim.lines, script);
+    }
+    // The game on the page went on meanwhile.
+    assert.equal(await page.evaluate(() => window.quarn.running()), true);
+  });
+});
