@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "key_repeat.h"
 #include "screens/reader_screens.h"
+#include "small_file.h"
 
 namespace desktop {
 
@@ -100,7 +101,12 @@ namespace {
 // KEY="/dir"; anything else is not what xdg-user-dirs writes.
 std::string user_dirs_entry(const std::string& file, const std::string& key,
                             const std::string& home) {
-    std::ifstream in(file);
+    // xdg-user-dirs writes a few hundred bytes; anything that is not a
+    // small regular file (a FIFO, a link to a device) is not its file.
+    constexpr size_t user_dirs_cap = 64 * 1024;
+    std::string text;
+    if (ivhost::read_small_file(file, user_dirs_cap, text) != ivhost::file_read::ok) return "";
+    std::istringstream in(text);
     std::string line, found;
     while (std::getline(in, line)) {
         size_t i = line.find_first_not_of(" \t");

@@ -57,6 +57,33 @@ bool parse_int(const std::string& s, int64_t lo, int64_t hi, int64_t& v) {
     return v >= lo && v <= hi;
 }
 
+// A word of the script or the command line as an error message shows it:
+// bytes outside printable ASCII escaped, so that none reaches the terminal
+// as a control sequence, and cut, so that a word of megabytes stays short.
+std::string shown(const std::string& word) {
+    constexpr size_t most = 48;
+    std::string out;
+    size_t i = 0;
+    for (; i < word.size() && i < most; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (i < word.size()) out += "... (" + std::to_string(word.size()) + " bytes)";
+    return out;
+}
+
+// Longer script lines are refused: no command needs more, and reading one
+// whole would only cost memory.
+constexpr size_t max_script_line = 1 << 20;
+
 class runner : public ivhost::front_end, public event_lines::writer {
   public:
     runner(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out)
@@ -101,11 +128,34 @@ class runner : public ivhost::front_end, public event_lines::writer {
         ivhost::set_front_end(nullptr);
     }
 
+    // The next line into `line`; false at the end of the script. A read
+    // error is no end: the script would pass for a shorter one.
+    bool next_line(std::string& line) {
+        line.clear();
+        char c = 0;
+        errno = 0;
+        while (in_.get(c)) {
+            if (c == '\n') return true;
+            if (line.size() == max_script_line) {
+                ++line_no_;
+                fail("longer than " + std::to_string(max_script_line) + " bytes");
+            }
+            line += c;
+        }
+        if (in_.bad()) {
+            const int e = errno;
+            ++line_no_;
+            fail(std::string("cannot read the script") +
+                 (e ? std::string(": ") + strerror(e) : ""));
+        }
+        return !line.empty();
+    }
+
     // Reads and runs commands; inside the app's run only while it runs.
     void loop(bool inside) {
         std::string line;
         while (!inside || ivhost::app_running()) {
-            if (!std::getline(in_, line)) return;
+            if (!next_line(line)) return;
             ++line_no_;
             exec(line);
             flush();
@@ -122,8 +172,9 @@ class runner : public ivhost::front_end, public event_lines::writer {
     int64_t number(const std::vector<std::string>& a, size_t i, int64_t lo, int64_t hi,
                    const char* what) {
         int64_t v = 0;
-        if (i >= a.size()) fail(a[0] + ": missing " + what);
-        if (!parse_int(a[i], lo, hi, v)) fail(a[0] + ": bad " + what + " '" + a[i] + "'");
+        if (i >= a.size()) fail(shown(a[0]) + ": missing " + what);
+        if (!parse_int(a[i], lo, hi, v))
+            fail(shown(a[0]) + ": bad " + what + " '" + shown(a[i]) + "'");
         return v;
     }
 
@@ -132,18 +183,18 @@ class runner : public ivhost::front_end, public event_lines::writer {
             {"up", KEY_CODE_UP},       {"down", KEY_CODE_DOWN}, {"left", KEY_CODE_LEFT},
             {"right", KEY_CODE_RIGHT}, {"ok", KEY_CODE_OK},     {"menu", KEY_CODE_MENU},
             {"back", KEY_CODE_BACK}};
-        if (i >= a.size()) fail(a[0] + ": missing key");
+        if (i >= a.size()) fail(shown(a[0]) + ": missing key");
         for (auto& [n, c] : names)
             if (a[i] == n) return c;
         int64_t v = 0;
         if (a[i].empty() || a[i][0] == '-' || a[i][0] == '+' || !parse_int(a[i], 0, INT_MAX, v))
-            fail(a[0] + ": bad key '" + a[i] + "'");
+            fail(shown(a[0]) + ": bad key '" + shown(a[i]) + "'");
         return int(v);
     }
 
     void arity(const std::vector<std::string>& a, size_t n) {
-        if (a.size() > n) fail(a[0] + ": unexpected '" + a[n] + "'");
-        if (a.size() < n) fail(a[0] + ": missing argument");
+        if (a.size() > n) fail(shown(a[0]) + ": unexpected '" + shown(a[n]) + "'");
+        if (a.size() < n) fail(shown(a[0]) + ": missing argument");
     }
 
     static std::string rest_of(const std::string& line, const std::string& cmd) {
@@ -249,11 +300,12 @@ class runner : public ivhost::front_end, public event_lines::writer {
         w.line = line;
         const std::string& c = w.a[0];
         const command* cmd = find_command(c);
-        if (!cmd) fail("unknown command '" + c + "'");
+        if (!cmd) fail("unknown command '" + shown(c) + "'");
         const bool running = ivhost::app_running();
-        if (cmd->allowed == when::before_start && running) fail("'" + c + "' while the app runs");
+        if (cmd->allowed == when::before_start && running)
+            fail("'" + shown(c) + "' while the app runs");
         if (cmd->allowed == when::while_running && !running)
-            fail("'" + c + "' " + (started_ ? "after the app ended" : "before start"));
+            fail("'" + shown(c) + "' " + (started_ ? "after the app ended" : "before start"));
         (this->*cmd->run)(w);
     }
 
@@ -310,7 +362,8 @@ class runner : public ivhost::front_end, public event_lines::writer {
             ivhost::menu_cancel();
         } else {
             const int id = int(number(w.a, 1, INT_MIN, INT_MAX, "id"));
-            if (!ivhost::menu_choose(id)) fail("menu: no command " + w.a[1] + " in the menu");
+            if (!ivhost::menu_choose(id))
+                fail("menu: no command " + shown(w.a[1]) + " in the menu");
         }
     }
     void cmd_dialog(const words& w) {
@@ -321,7 +374,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
             ivhost::dialog_cancel();
         } else {
             const int n = int(number(w.a, 1, 1, 2, "button"));
-            if (!ivhost::dialog_press(n)) fail("dialog: no button " + w.a[1]);
+            if (!ivhost::dialog_press(n)) fail("dialog: no button " + shown(w.a[1]));
         }
     }
     void cmd_dismiss(const words& w) {
@@ -341,9 +394,9 @@ class runner : public ivhost::front_end, public event_lines::writer {
     void cmd_png(const words& w) {
         const std::string& c = w.a[0];
         const std::string file = rest_of(w.line, c);
-        if (file.empty()) fail(c + ": missing file");
+        if (file.empty()) fail(shown(c) + ": missing file");
         const bool written = c == "png" ? ivhost::write_png(file) : ivhost::write_image_png(file);
-        if (!written) fail(c + ": cannot write '" + file + "'");
+        if (!written) fail(shown(c) + ": cannot write '" + shown(file) + "'");
     }
     void cmd_state(const words& w) {
         arity(w.a, 1);
@@ -586,7 +639,9 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
     if (script != "-") {
         file.open(script);
         if (!file) {
-            std::cerr << program << ": cannot open '" << script << "'\n";
+            std::cerr << program << ": cannot open '" << shown(script) << "': " << strerror(errno)
+                      << "
+";
             return 2;
         }
         in = &file;
