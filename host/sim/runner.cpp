@@ -640,8 +640,7 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
         file.open(script);
         if (!file) {
             std::cerr << program << ": cannot open '" << shown(script) << "': " << strerror(errno)
-                      << "
-";
+                      << "\n";
             return 2;
         }
         in = &file;
