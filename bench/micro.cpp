@@ -1,8 +1,13 @@
 // CPU cost of the game's hot paths: mine placement, the largest flood fill,
-// full and partial repaints through the stand-in, and a cursor step.
+// full and partial repaints through the stand-in, and a cursor step; and
+// the stand-in's reading of a settings file as large as it takes.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/event_handler.h"
@@ -147,6 +152,52 @@ void dirty_after_flood(benchmark::State& state, int32_t wall, const screen_size&
     app.stop();
 }
 
+// A settings file at the 1 MiB limit made of short keys, as a file filled
+// by someone else would be: every key is kept, so each later start reads
+// them all again.
+void settings_file_of_short_keys(benchmark::State& state, bool save) {
+    char tmpl[] = "/tmp/quarn-bench-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::filesystem::path dir = std::filesystem::path(tmpl) / "system/config";
+    std::filesystem::create_directories(dir);
+    std::string data;
+    int64_t keys = 0;
+    // Three-letter keys without a value: about 210 000 of them.
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    // Room is left for the app's own keys, which a save adds.
+    while (data.size() + 5 <= (1 << 20) - 512) {
+        const int64_t k = keys++;
+        data += letters[k % 62];
+        data += letters[k / 62 % 62];
+        data += letters[k / 3844 % 62];
+        data += "=\n";
+    }
+    std::ofstream(dir / "quarn.cfg", std::ios::binary) << data;
+    ivhost::options opt;
+    opt.root = tmpl;
+    ivhost::reset(opt);
+    for (auto _ : state) {
+        inkview_config* cfg = OpenConfig("/mnt/ext1/system/config/quarn.cfg", nullptr);
+        if (!cfg) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        benchmark::DoNotOptimize(ReadInt(cfg, "difficulty", 0));
+        if (save) {
+            WriteInt(cfg, "difficulty", 1);
+            SaveConfig(cfg);
+        }
+        CloseConfig(cfg);
+    }
+    state.counters["keys"] = double(keys);
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+    ivhost::reset(ivhost::options{});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +227,12 @@ int main(int argc, char** argv) {
             (std::string("dirty_cells_after_flood/Huge_50%_full/") + s.name).c_str(),
             dirty_after_flood, 16, s);
     }
+    benchmark::RegisterBenchmark("settings_file/1MiB_of_short_keys/open",
+                                 settings_file_of_short_keys, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("settings_file/1MiB_of_short_keys/open+save",
+                                 settings_file_of_short_keys, true)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -8,7 +8,10 @@ enable_language(ASM)
 add_compile_options(-march=armv5te -Os -ffunction-sections -fdata-sections -fno-pie
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>
   $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>
-  $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics>)
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics>
+  # The same bytes whichever folder it is built in (tools/release.sh).
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+  -ffile-prefix-map=${CMAKE_BINARY_DIR}/=build/)
 
 # Our own start-up in place of Debian's (see reader_start.S).
 add_library(quarn_reader_start OBJECT ${PROJECT_SOURCE_DIR}/src/platform/reader_start.S)

@@ -105,6 +105,16 @@ if(TARGET quarn-sim AND Python3_Interpreter_FOUND)
     LABELS "tree;reader" TIMEOUT 600 COST 20)
 endif()
 
+# The README's example script and reader-sim's command line, on the shipped
+# quarn.app under qemu-arm with the ARM stand-in.
+set(reader_sim_env
+  "QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in")
+add_test(NAME reader.example.first_game COMMAND bash ${PROJECT_SOURCE_DIR}/tests/reader/example_test.sh)
+add_test(NAME reader.sim_command_line COMMAND bash ${PROJECT_SOURCE_DIR}/tests/reader/reader_sim_test.sh)
+set_tests_properties(reader.example.first_game reader.sim_command_line PROPERTIES
+  FIXTURES_REQUIRED "tree.reader.built;tree.reader-stand-in.built"
+  ENVIRONMENT "${reader_sim_env}" SKIP_RETURN_CODE 77 LABELS "tree;reader;examples" TIMEOUT 120)
+
 # The page for a web browser (emscripten), written to build/web; its tests in
 # headless Chromium are in tests/web.
 quarn_tree_configure(web web)

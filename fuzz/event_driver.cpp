@@ -46,6 +46,9 @@ struct screen_size {
     int w, h;
 };
 constexpr screen_size screens[] = {{600, 800}, {758, 1024}, {480, 800}, {1072, 1448}};
+// Screens no reader has: the smallest cells (8 and 9 pixels), a board wider
+// or taller than the screen, and a layout pushed off it.
+constexpr screen_size extreme_screens[] = {{100, 100}, {140, 140}, {2, 16384}, {3000, 40}};
 
 struct byte_reader {
     const uint8_t* data;
@@ -90,6 +93,7 @@ struct event_player : ivhost::front_end {
         std::string f = quarn_check::game_fault(g_game);
         if (f.empty()) f = quarn_check::shell_fault();
         if (f.empty()) f = quarn_check::panel_fault();
+        if (f.empty()) f = quarn_check::closed_cell_fault();
         if (f.empty()) return true;
         char where[96];
         std::snprintf(where, sizeof where, "step %d (%s): ", step, what);
@@ -221,7 +225,7 @@ std::string play_events(const uint8_t* data, size_t size) {
     ivhost::options opt;
     opt.root = quarn_check::data_root();
     const uint8_t setup = in.next();
-    const screen_size& s = screens[setup & 3];
+    const screen_size& s = (setup & 64) ? extreme_screens[setup & 3] : screens[setup & 3];
     opt.width = s.w;
     opt.height = s.h;
     if (setup & 4) {

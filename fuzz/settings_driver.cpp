@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "check/app_check.h"
 #include "app/actions.h"
@@ -79,6 +81,19 @@ std::string in_file(stored_values* v) {
     return missing.empty() ? "" : "the saved file lacks " + missing;
 }
 
+// The records as the game could have written them: no best time below
+// 1 s (0 is none), no count below 0, never more wins than games.
+std::string record_fault(const stored_values& v) {
+    for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+        const std::string at = std::to_string(d) + " ";
+        if (v.best[d] < 0) return "best" + at + std::to_string(v.best[d]);
+        if (v.played[d] < 0) return "played" + at + std::to_string(v.played[d]);
+        if (v.won[d] < 0 || v.won[d] > v.played[d])
+            return "won" + at + std::to_string(v.won[d]) + " of " + std::to_string(v.played[d]);
+    }
+    return "";
+}
+
 // Starts, looks at what was loaded, exits.
 struct start_and_exit : ivhost::front_end {
     stored_values loaded{};
@@ -88,10 +103,33 @@ struct start_and_exit : ivhost::front_end {
         fault = quarn_check::game_fault(g_game);
         if (fault.empty() && static_cast<uint32_t>(loaded.language) > 1u)
             fault = "language " + std::to_string(loaded.language);
+        if (fault.empty()) fault = record_fault(loaded);
         if (fault.empty()) fault = quarn_check::panel_fault();
         ivhost::exit_app();
     }
 };
+
+// What a first start loads: the reset's values, the reader's language.
+stored_values first_start() {
+    stored_values v{0, 1, 1, LANG_ENGLISH, {}, {}, {}};
+    return v;
+}
+
+std::string bytes_of(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Whether the stand-in takes the file at all (it refuses one over its
+// limit), asked as the app would.
+bool file_opens() {
+    ivhost::options opt;
+    opt.root = quarn_check::data_root();
+    ivhost::reset(opt);
+    inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
+    CloseConfig(cfg);
+    return cfg != nullptr;
+}
 
 std::string run_once(stored_values* loaded) {
     ivhost::options opt;
@@ -108,25 +146,66 @@ std::string run_once(stored_values* loaded) {
 
 }  // namespace
 
+std::string expand_recipe(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const size_t head = std::strlen(recipe_head);
+    if (input.compare(0, head, recipe_head) != 0) return input;
+    std::string out;
+    size_t at = head;
+    while (at + 3 <= input.size() && out.size() < recipe_bound) {
+        const size_t times = (size_t(uint8_t(input[at])) << 8 | uint8_t(input[at + 1])) + 1;
+        const size_t len = uint8_t(input[at + 2]);
+        at += 3;
+        const std::string piece = input.substr(at, len);
+        at += piece.size();
+        for (size_t i = 0; i < times && out.size() < recipe_bound; ++i) {
+            for (char c : piece) {
+                if (c == '#')
+                    out += std::to_string(i);
+                else
+                    out += c;
+            }
+        }
+    }
+    if (out.size() > recipe_bound) out.resize(recipe_bound);
+    return out;
+}
+
 std::string load_settings_file(const uint8_t* data, size_t size) {
     const std::filesystem::path dir = quarn_check::data_root() + "/system/config";
+    const std::filesystem::path file = dir / "quarn.cfg";
     std::error_code ec;
     std::filesystem::remove_all(quarn_check::data_root() + "/system", ec);
     std::filesystem::create_directories(dir, ec);
+    const std::string content = expand_recipe(data, size);
     {
-        std::ofstream f(dir / "quarn.cfg", std::ios::binary);
-        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        std::ofstream f(file, std::ios::binary);
+        f.write(content.data(), static_cast<std::streamsize>(content.size()));
         if (!f) return "could not write the test file";
     }
+    const bool opens = file_opens();
+    // Half a file would be taken as the whole and saved so.
+    if (opens && content.size() > (1 << 20)) return "a file over 1 MiB opened";
 
     stored_values first{};
     std::string fault = run_once(&first);
     if (!fault.empty()) return "first start: " + fault;
 
+    // A file the stand-in refuses is read as none, and nothing is saved
+    // over it: the player's records stay in it.
+    if (!opens) {
+        if (!(first == first_start())) return "a refused file did not load as a first start";
+        if (bytes_of(file) != content) return "a refused file was written over";
+        return "";
+    }
+
     stored_values saved{};
     fault = in_file(&saved);
     if (!fault.empty()) return fault;
-    if (!(saved == first)) return "the saved file differs from what was loaded";
+    // A save that would have gone past the limit is refused and leaves the
+    // old file, values out of range and all.
+    const bool kept_old = content.size() > (1 << 20) - 1024 && bytes_of(file) == content;
+    if (!(saved == first) && !kept_old) return "the saved file differs from what was loaded";
 
     stored_values second{};
     fault = run_once(&second);

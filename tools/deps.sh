@@ -50,3 +50,7 @@ QUARN_WEB_TEST_PACKAGES=("${QUARN_WEB_BUILD_PACKAGES[@]}" chromium python3)
 # Node.js from NodeSource brings its own npm, which Debian's npm package
 # would conflict with.
 command -v npm >/dev/null || QUARN_WEB_TEST_PACKAGES+=(npm)
+
+# What tools/release.sh needs beyond the reader build: the commit's date and
+# the zip (its test clones the repository with git too).
+QUARN_RELEASE_PACKAGES=(zip git)

@@ -4,7 +4,7 @@
 set -euo pipefail
 usage() {
     cat <<'USAGE'
-usage: tools/reader-sim.sh [--root DIR] [--screen WxH] [--panel changed|strict]
+usage: tools/reader-sim.sh [--root DIR] [--screen WxH|NAME] [--panel changed|strict]
                            [--check-panel] [--no-fonts] SCRIPT|-
 Plays the reader's binary as it is shipped, build/reader/quarn.app, under
 qemu-arm with our ARM stand-in as its libinkview.so. Takes quarn-sim's
@@ -14,12 +14,31 @@ folder of libinkview.so) name others; a PC binary runs without qemu. A
 wrong option is the stand-in's message, exit 2.
 USAGE
 }
-case ${1:-} in
-    -h | --help) usage; exit 0 ;;
-esac
 here=$(cd "$(dirname "$0")/.." && pwd)
 app=${QUARN_READER_APP:-$here/build/reader/quarn.app}
 stand_in=${QUARN_READER_STAND_IN:-$here/build/reader-stand-in/host/sim/drop-in}
+# --help: this usage, then quarn-sim's list of the options and script
+# commands (the same runner), from the PC's quarn-sim when one is built; the
+# reader's binary is not started for it.
+for a in "$@"; do
+    case $a in
+        -h | --help)
+            usage
+            echo
+            sim=${QUARN_SIM:-}
+            for s in "$here/build/dev/host/sim/quarn-sim" "$here/build/play/host/sim/quarn-sim"; do
+                [ -n "$sim" ] || { [ -x "$s" ] && sim=$s; }
+            done
+            if [ -n "$sim" ] && "$sim" --help >/dev/null 2>&1; then
+                "$sim" --help | sed -n '/^Options:/,$p'
+            else
+                echo "Its options and script commands are quarn-sim's: quarn-sim --help lists"
+                echo "them once it is built (bash tools/test.sh); host/sim/README.md describes them."
+            fi
+            exit 0
+            ;;
+    esac
+done
 
 fail() {
     echo "reader-sim: $*" >&2
@@ -29,6 +48,8 @@ fail() {
 [ -f "$stand_in/libinkview.so" ] ||
     fail "$stand_in/libinkview.so (the ARM stand-in) is missing: run bash tools/reader-build.sh"
 stand_in=$(cd "$stand_in" && pwd)
+# The stand-in's messages and help name this command.
+export QUARN_SIM_NAME=reader-sim
 
 # quarn-sim's command line, one word each, quoted so that the stand-in splits
 # it back exactly as given.

@@ -10,6 +10,7 @@
 #include "app/actions.h"
 #include "app/key_test_screen.h"
 #include "inkview/host.h"
+#include "render/layout.h"
 
 namespace quarn_check {
 
@@ -44,6 +45,28 @@ std::string panel_fault() {
     int y = 0;
     if (!ivhost::first_unpushed(x, y)) return "";
     return format("pixel (%ld, %ld) drawn but not on the panel", x, y);
+}
+
+std::string closed_cell_fault() {
+    if (key_test) return "";
+    const screen_layout* l = get_layout();
+    const game_state& g = g_game;
+    const int w = ivhost::width();
+    const int h = ivhost::height();
+    const uint8_t* shown = ivhost::panel_beneath_overlays();
+    const int32_t c = l->cell_size;
+    for (int32_t y = 0; y < g.rows; ++y) {
+        for (int32_t x = 0; x < g.cols; ++x) {
+            if (g.cells[y * g.cols + x].state == CELL_OPEN) continue;
+            // In 64 bits: a layout gone wrong must not wrap into the screen.
+            const int64_t px = int64_t(l->board_x) + int64_t(x) * c + c / 2;
+            const int64_t py = int64_t(l->board_y) + int64_t(y) * c + c / 2;
+            if (px < 0 || py < 0 || px >= w || py >= h) continue;
+            if (shown[py * w + px] == 255)
+                return format("closed cell (%ld, %ld) looks open on the panel", x, y);
+        }
+    }
+    return "";
 }
 
 // One data folder for the whole process, removed when it ends. In memory

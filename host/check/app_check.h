@@ -19,6 +19,13 @@ std::string shell_fault();
 // first differ.
 std::string panel_fault();
 
+// "" when no closed cell of the board looks open on the panel, beneath any
+// overlay: a closed cell's centre never shows white. Holds for the panel as
+// a reader's controller drives it (the stand-in's default); a strict panel
+// turns grey white under a black-and-white update. Nothing to look at while
+// the key test screen is shown.
+std::string closed_cell_fault();
+
 // One data folder for the whole process (the stand-in's /mnt/ext1), made on
 // first use and removed when the process ends.
 const std::string& data_root();

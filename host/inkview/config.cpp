@@ -11,23 +11,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "inkview/internal.h"
+#include "small_file.h"
 
 struct inkview_config {
     std::string path;  // host path; empty for the global configuration
     bool global = false;
+    // In the order first met; every key once. Keys the app does not know
+    // are kept and written back with the rest.
     std::vector<std::pair<std::string, std::string>> entries;
+    std::unordered_map<std::string, size_t> index;  // key -> place in entries
 };
 
 namespace ivhost {
 namespace detail {
 namespace {
 
-constexpr size_t max_read = 1 << 20;  // more of a file than this is ignored
+constexpr size_t max_read = 1 << 20;  // a longer file is refused whole
 constexpr size_t max_line = 4096;     // longer lines are skipped
+constexpr int max_link_hops = 40;     // as the kernel's own limit
 
 const char* const reader_root = "/mnt/ext1";
 
@@ -57,8 +63,19 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
+void set_entry(inkview_config* cfg, std::string key, std::string value) {
+    const auto at = cfg->index.find(key);
+    if (at != cfg->index.end()) {
+        cfg->entries[at->second].second = std::move(value);
+        return;
+    }
+    cfg->index.emplace(key, cfg->entries.size());
+    cfg->entries.emplace_back(std::move(key), std::move(value));
+}
+
 void parse(inkview_config* cfg, const std::string& text) {
-    size_t i = 0;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (i < text.size()) {
         size_t j = text.find('\n', i);
         if (j == std::string::npos) j = text.size();
@@ -66,48 +83,40 @@ void parse(inkview_config* cfg, const std::string& text) {
             const std::string ln = text.substr(i, j - i);
             const size_t eq = ln.find('=');
             if (eq != std::string::npos && ln.find('\0') == std::string::npos) {
-                std::string key = trim(ln.substr(0, eq)), value = trim(ln.substr(eq + 1));
-                if (!key.empty()) {
-                    bool found = false;
-                    for (auto& e : cfg->entries) {
-                        if (e.first == key) {
-                            e.second = value;
-                            found = true;
-                        }
-                    }
-                    if (!found) cfg->entries.emplace_back(std::move(key), std::move(value));
-                }
+                std::string key = trim(ln.substr(0, eq));
+                if (!key.empty()) set_entry(cfg, std::move(key), trim(ln.substr(eq + 1)));
             }
         }
         i = j + 1;
     }
 }
 
-void load(inkview_config* cfg) {
-    FILE* f = fopen(cfg->path.c_str(), "rb");
-    if (!f) return;
-    struct stat sb;
-    if (fstat(fileno(f), &sb) != 0 || !S_ISREG(sb.st_mode)) {
-        fclose(f);
-        return;
-    }
-    // In pieces: a settings file is a few hundred bytes, and filling a
-    // buffer of max_read at every open cost more than the rest of it.
-    std::string text;
-    char piece[16384];
-    size_t got = 0;
-    while (text.size() < max_read &&
-           (got = fread(piece, 1, std::min(sizeof piece, max_read - text.size()), f)) > 0)
-        text.append(piece, got);
-    fclose(f);
-    parse(cfg, text);
-}
-
 std::pair<std::string, std::string>* find(inkview_config* cfg, const char* key) {
     if (!cfg || !key) return nullptr;
-    for (auto& e : cfg->entries)
-        if (e.first == key) return &e;
-    return nullptr;
+    const auto at = cfg->index.find(key);
+    return at == cfg->index.end() ? nullptr : &cfg->entries[at->second];
+}
+
+// Where a save has to land: the end of the chain of links at path, so that
+// the link stays and its target gets the new file. A path that is no link,
+// or whose link points at nothing yet, is its own end.
+bool link_target(const std::string& path, std::string& out) {
+    out = path;
+    for (int hop = 0; hop < max_link_hops; ++hop) {
+        struct stat sb;
+        if (lstat(out.c_str(), &sb) != 0) return errno == ENOENT;
+        if (!S_ISLNK(sb.st_mode)) return true;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t n = readlink(out.c_str(), &to[0], to.size());
+        if (n <= 0 || size_t(n) >= to.size()) return false;
+        to.resize(size_t(n));
+        if (to[0] != '/') {
+            const size_t slash = out.rfind('/');
+            to = (slash == std::string::npos ? std::string() : out.substr(0, slash + 1)) + to;
+        }
+        out = std::move(to);
+    }
+    return false;
 }
 
 // Like mkdir -p for the folder part of path.
@@ -154,9 +163,14 @@ extern "C" {
 inkview_config* OpenConfig(const char* path, void*) {
     std::string hp = host_path(path);
     if (hp.empty()) return nullptr;
+    std::string text;
+    // A file that is there but not read whole gives no handle, so that
+    // nothing is saved over what could not be read.
+    const ivhost::file_read got = ivhost::read_small_file(hp, max_read, text);
+    if (got != ivhost::file_read::ok && got != ivhost::file_read::absent) return nullptr;
     auto* cfg = new inkview_config;
     cfg->path = std::move(hp);
-    load(cfg);
+    parse(cfg, text);
     return cfg;
 }
 
@@ -184,36 +198,40 @@ const char* ReadString(inkview_config* cfg, const char* key, const char* default
 
 void WriteInt(inkview_config* cfg, const char* key, int value) {
     if (!cfg || cfg->global || !key || !*key || strchr(key, '=') || strchr(key, '\n')) return;
-    std::string v = std::to_string(value);
-    if (auto* e = find(cfg, key))
-        e->second = std::move(v);
-    else
-        cfg->entries.emplace_back(key, std::move(v));
+    set_entry(cfg, key, std::to_string(value));
 }
 
 // The old file stays whole unless the new one was written out completely.
 int SaveConfig(inkview_config* cfg) {
     if (!cfg || cfg->global || cfg->path.empty()) return 0;
     if (!make_parents(cfg->path)) return 0;
+    std::string target;
+    if (!link_target(cfg->path, target)) return 0;
     std::string data;
     for (auto& e : cfg->entries) data += e.first + "=" + e.second + "\n";
-    std::string tmp = cfg->path + ".XXXXXX";
+    // A file the next start would refuse is not written: the old one stays.
+    if (data.size() > max_read) return 0;
     if (injected_save_fault == ivhost::save_fault::read_only) {
         errno = EROFS;
         return 0;
     }
-    const int fd = mkstemp(&tmp[0]);
+    // One fixed name next to the target: what a crash leaves behind is
+    // taken over by the next save instead of piling up.
+    const std::string tmp = target + ".tmp";
+    if (unlink(tmp.c_str()) != 0 && errno != ENOENT) return 0;
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return 0;
     bool ok = fchmod(fd, 0644) == 0 && write_all(fd, data) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok && injected_save_fault == ivhost::save_fault::crash) _exit(ivhost::save_crash_exit_code);
-    if (ok) ok = rename(tmp.c_str(), cfg->path.c_str()) == 0;
+    if (ok) ok = rename(tmp.c_str(), target.c_str()) == 0;
     if (!ok) {
         unlink(tmp.c_str());
         return 0;
     }
-    const std::string dir = cfg->path.substr(0, cfg->path.rfind('/'));
-    const int dfd = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
+    const int dfd = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);
         close(dfd);
@@ -234,7 +252,8 @@ inkview_config* GetGlobalConfig(void) {
     const bool has = !g.entries.empty();
     if (has != opt.has_language || (has && g.entries[0].second != opt.language)) {
         g.entries.clear();
-        if (opt.has_language) g.entries.emplace_back("language", opt.language);
+        g.index.clear();
+        if (opt.has_language) set_entry(&g, "language", opt.language);
     }
     return &g;
 }

@@ -268,10 +268,6 @@ std::unique_ptr<font_data> load(const std::string& name, int size) {
         stbtt_GetFontVMetrics(&file->info, &ascent, &descent, &gap);
         f->ascent = to_pixels(ascent, size, file->units_per_em);
         f->line_height = to_pixels(ascent - descent + gap, size, file->units_per_em);
-        // The letters of both languages at once: a glyph met later would
-        // be memory a fuzzing input takes and does not give back.
-        for (uint32_t cp = 0x20; cp < 0x7F; ++cp) glyph_of(*f, glyph_index(*f, cp));
-        for (uint32_t cp = 0x401; cp < 0x452; ++cp) glyph_of(*f, glyph_index(*f, cp));
         if (faces.size() >= 64) faces.clear();
         it = faces.emplace(key, std::move(f)).first;
     }

@@ -1,8 +1,6 @@
 // The screen image, the panel, drawing and the panel updates.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "inkview/internal.h"
 
@@ -150,23 +148,23 @@ const std::vector<uint8_t>& current_panel() {
 // One row of an update: the panel shows the pixels that changed since they
 // were last pushed (every pixel for a full refresh or the strict model),
 // thresholded by a black-and-white update; pushed remembers the image.
-// The loops read and write every pixel alike, and the rows are of three
-// different buffers (__restrict): so the compiler works on many pixels at a
-// time.
 static void push_row(const uint8_t* __restrict img, uint8_t* __restrict was,
                      uint8_t* __restrict shown, int n, bool every, bool bw) {
-    // Most rows of an update are unchanged: the cell's face under a cursor
-    // frame, the header beside the clock.
     if (every && !bw) {
-        // A full refresh, or the strict model's grey update: the image as it is.
+        // A full refresh, or a grey update of the strict model: the image as it is.
         for (int i = 0; i < n; ++i) shown[i] = was[i] = img[i];
         return;
     }
     if (!every) {
+        // Most rows of a partial update are unchanged: the cell's face under
+        // a cursor frame, the header beside the clock.
         bool changed = false;
         for (int i = 0; i < n; ++i) changed |= img[i] != was[i];
         if (!changed) return;
     }
+    // Every pixel is read and written alike, and the rows are of three
+    // different buffers (__restrict): so the compiler works on many pixels
+    // at a time.
     for (int i = 0; i < n; ++i) {
         const uint8_t now = img[i], then = was[i], seen = shown[i];
         const bool drive = every || now != then;

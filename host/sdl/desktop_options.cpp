@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "key_repeat.h"
+#include "screens/reader_screens.h"
+#include "small_file.h"
 
 namespace desktop {
 
@@ -58,25 +60,13 @@ const char* nonempty(const env_lookup& env, const char* name) {
 
 }  // namespace
 
-const std::vector<screen_preset>& screen_presets() {
-    static const std::vector<screen_preset> presets = {
-        {"small", 600, 800, "6-inch, 166 ppi"},
-        {"medium", 758, 1024, "6-inch, 212 ppi"},
-        {"hd", 1072, 1448, "6-inch, 300 ppi"},
-        {"large", 1404, 1872, "7.8-inch, 300 ppi"},
-    };
-    return presets;
-}
-
 bool parse_screen(const std::string& text, int* width, int* height) {
-    std::string t = lower(text);
-    for (const screen_preset& p : screen_presets()) {
-        if (t == p.name) {
-            *width = p.width;
-            *height = p.height;
-            return true;
-        }
+    if (const reader_screens::preset* p = reader_screens::find(text)) {
+        *width = p->width;
+        *height = p->height;
+        return true;
     }
+    std::string t = lower(text);
     size_t x = t.find('x');
     if (x == std::string::npos) return false;
     int w = 0, h = 0;
@@ -111,7 +101,12 @@ namespace {
 // KEY="/dir"; anything else is not what xdg-user-dirs writes.
 std::string user_dirs_entry(const std::string& file, const std::string& key,
                             const std::string& home) {
-    std::ifstream in(file);
+    // xdg-user-dirs writes a few hundred bytes; anything that is not a
+    // small regular file (a FIFO, a link to a device) is not its file.
+    constexpr size_t user_dirs_cap = 64 * 1024;
+    std::string text;
+    if (ivhost::read_small_file(file, user_dirs_cap, text) != ivhost::file_read::ok) return "";
+    std::istringstream in(text);
     std::string line, found;
     while (std::getline(in, line)) {
         size_t i = line.find_first_not_of(" \t");
@@ -169,7 +164,7 @@ std::string usage_text() {
         "\n"
         "Options:\n"
         "  --screen WxH|NAME  the reader's screen, 600x800 by default; names:\n";
-    for (const screen_preset& p : screen_presets()) {
+    for (const reader_screens::preset& p : reader_screens::presets) {
         char line[96];
         std::snprintf(line, sizeof line, "                       %-7s %4dx%-4d %s\n", p.name,
                       p.width, p.height, p.what);

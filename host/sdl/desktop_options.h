@@ -8,15 +8,6 @@
 
 namespace desktop {
 
-struct screen_preset {
-    const char* name;
-    int width;
-    int height;
-    const char* what;
-};
-// Named reader screens that --screen accepts besides WxH.
-const std::vector<screen_preset>& screen_presets();
-
 struct desktop_options {
     int width = 600;
     int height = 800;

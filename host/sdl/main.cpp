@@ -1,7 +1,9 @@
 // quarn: the game in a desktop window, on the InkView stand-in.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "app/event_handler.h"
 #include "desktop_options.h"
 #include "inkview/host.h"
+#include "screens/reader_screens.h"
 #include "ui/settings.h"
 #include "ui/texts.h"
 #include "window_front_end.h"
@@ -56,6 +59,31 @@ std::string self_command(const std::vector<std::string>& args) {
     std::string cmd = shell_quoted(ec ? std::string("quarn") : self.string());
     for (const std::string& a : args) cmd += " " + shell_quoted(a);
     return cmd;
+}
+
+bool root_given(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a == "--root" || a.rfind("--root=", 0) == 0) return true;
+    return false;
+}
+
+// Why the settings file under root could not be saved; "" when it can. The
+// folders are made as the game would make them, and a file is tried in
+// them.
+std::string why_unwritable(const std::string& root) {
+    const fs::path config = fs::path(root) / "system" / "config";
+    std::error_code ec;
+    fs::create_directories(config, ec);
+    if (ec) return ec.message();
+    const fs::path settings = config / "quarn.cfg";
+    if (fs::exists(settings, ec) && access(settings.c_str(), W_OK) != 0)
+        return settings.string() + ": " + std::strerror(errno);
+    std::string probe = (config / ".quarn-write-XXXXXX").string();
+    const int fd = mkstemp(&probe[0]);
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    fs::remove(probe, ec);
+    return "";
 }
 
 int no_display(const std::string& why, const desktop::desktop_options& opt,
@@ -104,19 +132,29 @@ int main(int argc, char** argv) {
             break;
     }
 
-    // SDL_VIDEODRIVER names a display of its own choosing (kmsdrm, offscreen).
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
-        return no_display("DISPLAY and WAYLAND_DISPLAY are not set", opt, args);
-
     std::error_code ec;
     fs::create_directories(opt.root, ec);
     if (ec || !fs::is_directory(opt.root, ec)) {
-        std::fprintf(stderr, "quarn: cannot make the data folder %s: %s\n", opt.root.c_str(),
+        std::fprintf(stderr,
+                     "quarn: cannot make the data folder %s%s: %s; --root DIR chooses another\n",
+                     opt.root.c_str(), root_given(args) ? "" : " (the default one)",
                      ec ? ec.message().c_str() : "not a folder");
         return 1;
     }
     fs::path root = fs::absolute(opt.root, ec);
     if (!ec) opt.root = root.lexically_normal().string();
+    const std::string unwritable = why_unwritable(opt.root);
+    if (!unwritable.empty())
+        std::fprintf(stderr,
+                     "quarn: the data folder %s cannot be written (%s): no setting or record "
+                     "will be kept; --root DIR chooses another\n",
+                     opt.root.c_str(), unwritable.c_str());
+    const std::string small = reader_screens::too_small(opt.width, opt.height);
+    if (!small.empty()) std::fprintf(stderr, "quarn: warning: %s\n", small.c_str());
+
+    // SDL_VIDEODRIVER names a display of its own choosing (kmsdrm, offscreen).
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+        return no_display("DISPLAY and WAYLAND_DISPLAY are not set", opt, args);
 
     // Try only the kind of display there is (and keep Wayland's complaints
     // off an X session).

@@ -1,13 +1,16 @@
 #include "window_front_end.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "catch_up.h"
 #include "ui/texts.h"
 
 namespace desktop {
@@ -123,29 +126,7 @@ int64_t window_front_end::event_ms(uint32_t timestamp) const {
 }
 
 void window_front_end::catch_up(int64_t target) {
-    // Timers and key repeats run in the order they fall due, each with the
-    // stand-in's clock at its due time.
-    for (int guard = 0; guard < 100000 && ivhost::app_running(); ++guard) {
-        int64_t host = ivhost::now_ms();
-        int64_t timer_due = ivhost::next_due_ms();
-        int64_t repeat_due = keys_.next_due();
-        if (repeat_due >= 0 && repeat_due <= target && (timer_due < 0 || repeat_due < timer_due)) {
-            if (repeat_due > host) ivhost::advance_ms(repeat_due - host);
-            if (!ivhost::app_running()) return;
-            int code = keys_.fire(ivhost::now_ms());
-            if (code >= 0) send(EVT_KEY_REPEAT, code);
-            continue;
-        }
-        if (timer_due >= 0 && timer_due <= target) {
-            ivhost::advance_ms(std::max<int64_t>(timer_due - host, 0));
-            // A timer due now that advancing did not run would spin forever.
-            if (ivhost::now_ms() == host && ivhost::next_due_ms() == timer_due) break;
-            continue;
-        }
-        break;
-    }
-    if (ivhost::app_running() && target > ivhost::now_ms())
-        ivhost::advance_ms(target - ivhost::now_ms());
+    desktop::catch_up(keys_, target, [this](int code) { send(EVT_KEY_REPEAT, code); });
 }
 
 void window_front_end::send(int type, int code) {
@@ -204,22 +185,31 @@ void window_front_end::screenshot() {
     std::vector<fs::path> dirs;
     if (!opt_.pictures.empty()) dirs.emplace_back(opt_.pictures);
     dirs.emplace_back(opt_.root);
+    std::string why;  // each folder's reason, for the message
     for (const fs::path& dir : dirs) {
         std::error_code ec;
+        std::string reason = "100 screenshots of this second are there already";
         fs::create_directories(dir, ec);
-        for (int n = 1; n < 100; ++n) {
+        if (ec) reason = ec.message();
+        for (int n = 1; n < 100 && !ec; ++n) {
             std::string name = std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
             fs::path p = dir / name;
-            if (fs::exists(p, ec) || ec) continue;
-            if (!ivhost::write_png(p.string())) break;
+            if (fs::exists(p, ec) || ec) {
+                if (ec) reason = ec.message();
+                continue;
+            }
+            errno = 0;
+            if (!ivhost::write_png(p.string())) {
+                reason = errno ? std::strerror(errno) : "the PNG could not be written";
+                break;
+            }
             fs::path shown = fs::absolute(p, ec).lexically_normal();
             std::fprintf(stderr, "quarn: screenshot %s\n", (ec ? p : shown).string().c_str());
             return;
         }
+        why += (why.empty() ? "" : "; nor in ") + dir.string() + ": " + reason;
     }
-    std::fprintf(
-        stderr, "quarn: could not write a screenshot in %s\n",
-        (opt_.pictures.empty() ? opt_.root : opt_.pictures + " nor in " + opt_.root).c_str());
+    std::fprintf(stderr, "quarn: could not write a screenshot in %s\n", why.c_str());
 }
 
 void window_front_end::fit_to_panel(bool resize_window) {
@@ -246,6 +236,13 @@ void window_front_end::fit_to_panel(bool resize_window) {
         const double fit = std::min((usable.w - room_w) / static_cast<double>(w),
                                     (usable.h - room_h) / static_cast<double>(h));
         scale = std::clamp(std::min(scale, fit), 0.1, scale);
+        if (opt_.scale > 0 && scale < opt_.scale && !scale_reduced_said_) {
+            scale_reduced_said_ = true;
+            std::fprintf(stderr,
+                         "quarn: --scale %g does not fit the display (%dx%d usable): the window "
+                         "is scaled %.3g\n",
+                         opt_.scale, usable.w, usable.h, scale);
+        }
     }
     const int ww = std::max(1, static_cast<int>(std::lround(w * scale)));
     const int wh = std::max(1, static_cast<int>(std::lround(h * scale)));

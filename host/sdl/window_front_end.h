@@ -64,7 +64,8 @@ class window_front_end : public ivhost::front_end, public event_lines::writer {
     uint64_t base_ticks_ = 0;
     bool running_ = false;
     bool dirty_ = true;
-    int64_t flash_until_ = -1;  // real_ms() at which the black flash ends
+    int64_t flash_until_ = -1;
+    bool scale_reduced_said_ = false;  // real_ms() at which the black flash ends
     key_repeater keys_;
 };
 

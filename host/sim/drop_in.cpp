@@ -18,8 +18,14 @@
 namespace quarn_sim {
 namespace {
 
+// tools/reader-sim.sh names itself; run by hand, the drop-in is quarn-sim.
+const char* program_name() {
+    const char* name = std::getenv("QUARN_SIM_NAME");
+    return name && *name ? name : "quarn-sim";
+}
+
 [[noreturn]] void fail(const std::string& why) {
-    std::cerr << "quarn-sim: " << why << "\n";
+    std::cerr << program_name() << ": " << why << "\n";
     std::exit(2);
 }
 
@@ -62,7 +68,7 @@ void run_as_sim(event_handler_proc handler) {
 #undef QUARN_FIND
 
     std::vector<char*> argv;
-    std::string name = "quarn-sim";
+    std::string name = program_name();
     argv.push_back(&name[0]);
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -70,6 +76,7 @@ void run_as_sim(event_handler_proc handler) {
     app.handler = handler;
     app.write_state = write_state;
     app.on_load = on_load;
+    app.program = program_name();
     const int status = sim_main(static_cast<int>(argv.size()) - 1, argv.data(), app);
     std::cout.flush();
     std::exit(status);

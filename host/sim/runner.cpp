@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "event_lines.h"
 #include "inkview/host.h"
+#include "screens/reader_screens.h"
 
 namespace quarn_sim {
 
@@ -55,6 +57,33 @@ bool parse_int(const std::string& s, int64_t lo, int64_t hi, int64_t& v) {
     return v >= lo && v <= hi;
 }
 
+// A word of the script or the command line as an error message shows it:
+// bytes outside printable ASCII escaped, so that none reaches the terminal
+// as a control sequence, and cut, so that a word of megabytes stays short.
+std::string shown(const std::string& word) {
+    constexpr size_t most = 48;
+    std::string out;
+    size_t i = 0;
+    for (; i < word.size() && i < most; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (i < word.size()) out += "... (" + std::to_string(word.size()) + " bytes)";
+    return out;
+}
+
+// Longer script lines are refused: no command needs more, and reading one
+// whole would only cost memory.
+constexpr size_t max_script_line = 1 << 20;
+
 class runner : public ivhost::front_end, public event_lines::writer {
   public:
     runner(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out)
@@ -69,12 +98,13 @@ class runner : public ivhost::front_end, public event_lines::writer {
 
     // Gives the exit status.
     int run_all(std::ostream& err) {
+        err_ = &err;
         ivhost::reset(opts_);
         try {
             loop(false);
         } catch (const script_error& e) {
             flush();
-            err << "quarn-sim: line " << line_no_ << ": " << e.message << "\n";
+            err << app_.program << ": line " << line_no_ << ": " << e.message << "\n";
             end();
             return e.code;
         }
@@ -98,11 +128,34 @@ class runner : public ivhost::front_end, public event_lines::writer {
         ivhost::set_front_end(nullptr);
     }
 
+    // The next line into `line`; false at the end of the script. A read
+    // error is no end: the script would pass for a shorter one.
+    bool next_line(std::string& line) {
+        line.clear();
+        char c = 0;
+        errno = 0;
+        while (in_.get(c)) {
+            if (c == '\n') return true;
+            if (line.size() == max_script_line) {
+                ++line_no_;
+                fail("longer than " + std::to_string(max_script_line) + " bytes");
+            }
+            line += c;
+        }
+        if (in_.bad()) {
+            const int e = errno;
+            ++line_no_;
+            fail(std::string("cannot read the script") +
+                 (e ? std::string(": ") + strerror(e) : ""));
+        }
+        return !line.empty();
+    }
+
     // Reads and runs commands; inside the app's run only while it runs.
     void loop(bool inside) {
         std::string line;
         while (!inside || ivhost::app_running()) {
-            if (!std::getline(in_, line)) return;
+            if (!next_line(line)) return;
             ++line_no_;
             exec(line);
             flush();
@@ -119,8 +172,9 @@ class runner : public ivhost::front_end, public event_lines::writer {
     int64_t number(const std::vector<std::string>& a, size_t i, int64_t lo, int64_t hi,
                    const char* what) {
         int64_t v = 0;
-        if (i >= a.size()) fail(a[0] + ": missing " + what);
-        if (!parse_int(a[i], lo, hi, v)) fail(a[0] + ": bad " + what + " '" + a[i] + "'");
+        if (i >= a.size()) fail(shown(a[0]) + ": missing " + what);
+        if (!parse_int(a[i], lo, hi, v))
+            fail(shown(a[0]) + ": bad " + what + " '" + shown(a[i]) + "'");
         return v;
     }
 
@@ -129,18 +183,18 @@ class runner : public ivhost::front_end, public event_lines::writer {
             {"up", KEY_CODE_UP},       {"down", KEY_CODE_DOWN}, {"left", KEY_CODE_LEFT},
             {"right", KEY_CODE_RIGHT}, {"ok", KEY_CODE_OK},     {"menu", KEY_CODE_MENU},
             {"back", KEY_CODE_BACK}};
-        if (i >= a.size()) fail(a[0] + ": missing key");
+        if (i >= a.size()) fail(shown(a[0]) + ": missing key");
         for (auto& [n, c] : names)
             if (a[i] == n) return c;
         int64_t v = 0;
         if (a[i].empty() || a[i][0] == '-' || a[i][0] == '+' || !parse_int(a[i], 0, INT_MAX, v))
-            fail(a[0] + ": bad key '" + a[i] + "'");
+            fail(shown(a[0]) + ": bad key '" + shown(a[i]) + "'");
         return int(v);
     }
 
     void arity(const std::vector<std::string>& a, size_t n) {
-        if (a.size() > n) fail(a[0] + ": unexpected '" + a[n] + "'");
-        if (a.size() < n) fail(a[0] + ": missing argument");
+        if (a.size() > n) fail(shown(a[0]) + ": unexpected '" + shown(a[n]) + "'");
+        if (a.size() < n) fail(shown(a[0]) + ": missing argument");
     }
 
     static std::string rest_of(const std::string& line, const std::string& cmd) {
@@ -165,36 +219,74 @@ class runner : public ivhost::front_end, public event_lines::writer {
         const char* name;
         when allowed;
         void (runner::*run)(const words&);
+        const char* args;  // for --help
+        const char* what;
     };
 
-    static const command* find_command(const std::string& name) {
+  public:
+    static const command* commands(size_t* count) {
         static const command table[] = {
-            {"screen", when::before_start, &runner::cmd_screen},
-            {"clock", when::before_start, &runner::cmd_clock},
-            {"language", when::before_start, &runner::cmd_language},
-            {"start", when::before_start, &runner::cmd_start},
-            {"press", when::while_running, &runner::cmd_key},
-            {"release", when::while_running, &runner::cmd_key},
-            {"repeat", when::while_running, &runner::cmd_key},
-            {"tap", when::while_running, &runner::cmd_tap},
-            {"hold", when::while_running, &runner::cmd_hold},
-            {"wait", when::while_running, &runner::cmd_wait},
-            {"menu", when::while_running, &runner::cmd_menu},
-            {"dialog", when::while_running, &runner::cmd_dialog},
-            {"dismiss", when::while_running, &runner::cmd_dismiss},
-            {"orientation", when::while_running, &runner::cmd_orientation},
-            {"show", when::while_running, &runner::cmd_show},
-            {"png", when::while_running, &runner::cmd_png},
-            {"png-image", when::while_running, &runner::cmd_png},
-            {"state", when::while_running, &runner::cmd_state},
-            {"exit", when::while_running, &runner::cmd_exit},
-            {"kill", when::while_running, &runner::cmd_kill},
+            {"screen", when::before_start, &runner::cmd_screen, "W H", "the screen size"},
+            {"clock", when::before_start, &runner::cmd_clock, "SECONDS", "wall time at the start"},
+            {"language", when::before_start, &runner::cmd_language, "TEXT",
+             "the reader's global \"language\" value"},
+            {"start", when::before_start, &runner::cmd_start, "",
+             "events 21 and 23 (again after an end, same root)"},
+            {"press", when::while_running, &runner::cmd_key, "K", "key event 25"},
+            {"release", when::while_running, &runner::cmd_key, "K", "key event 26"},
+            {"repeat", when::while_running, &runner::cmd_key, "K", "key event 28"},
+            {"tap", when::while_running, &runner::cmd_tap, "K", "press and release"},
+            {"hold", when::while_running, &runner::cmd_hold, "K MS",
+             "press, MS milliseconds, release"},
+            {"wait", when::while_running, &runner::cmd_wait, "MS",
+             "virtual time passes: timers run, message boxes time out"},
+            {"menu", when::while_running, &runner::cmd_menu, "ID|cancel",
+             "choose a command of the open menu, or close it"},
+            {"dialog", when::while_running, &runner::cmd_dialog, "1|2|cancel",
+             "press a button of the open dialog, or close it"},
+            {"dismiss", when::while_running, &runner::cmd_dismiss, "", "close the message box"},
+            {"orientation", when::while_running, &runner::cmd_orientation, "N",
+             "SetOrientation(N), then event 32"},
+            {"show", when::while_running, &runner::cmd_show, "", "event 23"},
+            {"png", when::while_running, &runner::cmd_png, "FILE",
+             "the panel as an 8-bit grey PNG"},
+            {"png-image", when::while_running, &runner::cmd_png, "FILE",
+             "the app's image (all drawn, pushed or not) as a PNG"},
+            {"state", when::while_running, &runner::cmd_state, "", "print the state line"},
+            {"exit", when::while_running, &runner::cmd_exit, "", "end the app with event 22"},
+            {"kill", when::while_running, &runner::cmd_kill, "", "end the app without event 22"},
         };
-        for (const command& c : table)
-            if (name == c.name) return &c;
+        *count = sizeof table / sizeof table[0];
+        return table;
+    }
+
+    static const command* find_command(const std::string& name) {
+        size_t n = 0;
+        const command* table = commands(&n);
+        for (size_t i = 0; i < n; ++i)
+            if (name == table[i].name) return &table[i];
         return nullptr;
     }
 
+    // The script commands for --help, one a line, grouped by when they may run.
+    static std::string command_help() {
+        size_t n = 0;
+        const command* table = commands(&n);
+        std::string s;
+        for (when w : {when::before_start, when::while_running}) {
+            s += w == when::before_start ? "Before start:\n" : "While the app runs:\n";
+            for (size_t i = 0; i < n; ++i) {
+                if (table[i].allowed != w) continue;
+                const std::string call = std::string(table[i].name) + " " + table[i].args;
+                char line[160];
+                std::snprintf(line, sizeof line, "  %-22s %s\n", call.c_str(), table[i].what);
+                s += line;
+            }
+        }
+        return s;
+    }
+
+  private:
     void exec(std::string line) {
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
@@ -208,11 +300,12 @@ class runner : public ivhost::front_end, public event_lines::writer {
         w.line = line;
         const std::string& c = w.a[0];
         const command* cmd = find_command(c);
-        if (!cmd) fail("unknown command '" + c + "'");
+        if (!cmd) fail("unknown command '" + shown(c) + "'");
         const bool running = ivhost::app_running();
-        if (cmd->allowed == when::before_start && running) fail("'" + c + "' while the app runs");
+        if (cmd->allowed == when::before_start && running)
+            fail("'" + shown(c) + "' while the app runs");
         if (cmd->allowed == when::while_running && !running)
-            fail("'" + c + "' " + (started_ ? "after the app ended" : "before start"));
+            fail("'" + shown(c) + "' " + (started_ ? "after the app ended" : "before start"));
         (this->*cmd->run)(w);
     }
 
@@ -269,7 +362,8 @@ class runner : public ivhost::front_end, public event_lines::writer {
             ivhost::menu_cancel();
         } else {
             const int id = int(number(w.a, 1, INT_MIN, INT_MAX, "id"));
-            if (!ivhost::menu_choose(id)) fail("menu: no command " + w.a[1] + " in the menu");
+            if (!ivhost::menu_choose(id))
+                fail("menu: no command " + shown(w.a[1]) + " in the menu");
         }
     }
     void cmd_dialog(const words& w) {
@@ -280,7 +374,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
             ivhost::dialog_cancel();
         } else {
             const int n = int(number(w.a, 1, 1, 2, "button"));
-            if (!ivhost::dialog_press(n)) fail("dialog: no button " + w.a[1]);
+            if (!ivhost::dialog_press(n)) fail("dialog: no button " + shown(w.a[1]));
         }
     }
     void cmd_dismiss(const words& w) {
@@ -300,9 +394,9 @@ class runner : public ivhost::front_end, public event_lines::writer {
     void cmd_png(const words& w) {
         const std::string& c = w.a[0];
         const std::string file = rest_of(w.line, c);
-        if (file.empty()) fail(c + ": missing file");
+        if (file.empty()) fail(shown(c) + ": missing file");
         const bool written = c == "png" ? ivhost::write_png(file) : ivhost::write_image_png(file);
-        if (!written) fail(c + ": cannot write '" + file + "'");
+        if (!written) fail(shown(c) + ": cannot write '" + shown(file) + "'");
     }
     void cmd_state(const words& w) {
         arity(w.a, 1);
@@ -330,6 +424,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
         }
         clock_given_ = false;
         started_ = true;
+        warn_if_too_small();
         ivhost::reset(opts_);
         // Nothing is pending after a reset, so this only sets the clock.
         ivhost::advance_ms(carry_ms);
@@ -339,7 +434,17 @@ class runner : public ivhost::front_end, public event_lines::writer {
         InkViewMain(app_.handler);
     }
 
+    // Once for each size that is too small, at the start that uses it.
+    void warn_if_too_small() {
+        const std::string why = reader_screens::too_small(opts_.width, opts_.height);
+        if (why.empty() || (opts_.width == warned_w_ && opts_.height == warned_h_)) return;
+        warned_w_ = opts_.width;
+        warned_h_ = opts_.height;
+        *err_ << app_.program << ": warning: " << why << "\n";
+    }
+
     std::istream& in_;
+    std::ostream* err_ = &std::cerr;
     app_adapter app_;
     std::ostream& out_;
     ivhost::options opts_;
@@ -347,6 +452,8 @@ class runner : public ivhost::front_end, public event_lines::writer {
     bool started_ = false;
     bool clock_given_ = false;
     int line_no_ = 0;
+    int warned_w_ = 0;
+    int warned_h_ = 0;
 };
 
 }  // namespace
@@ -359,15 +466,63 @@ int run_script(std::istream& in, const run_options& opt, const app_adapter& app,
 
 namespace {
 
-int usage(const std::string& why) {
-    std::cerr << "quarn-sim: " << why << "\n"
-              << "usage: quarn-sim [--root DIR] [--screen WxH] [--panel changed|strict]\n"
-                 "                 [--check-panel] [--no-fonts] SCRIPT\n"
-                 "       SCRIPT '-' reads standard input\n";
+std::string help_text(const std::string& program) {
+    std::string s =
+        "Usage: " + program +
+        " [OPTIONS] SCRIPT\n"
+        "Runs quarn headless on the InkView stand-in from a script of commands\n"
+        "(SCRIPT, or - for standard input) and prints what happens as JSON lines.\n"
+        "\n"
+        "Options:\n"
+        "  --root DIR             the folder that stands for the reader's /mnt/ext1\n"
+        "                         (settings in DIR/system/config/quarn.cfg); by\n"
+        "                         default a fresh temporary folder, removed at the end\n"
+        "  --screen WxH|NAME      the screen, 600x800 by default; names:\n";
+    for (const reader_screens::preset& p : reader_screens::presets) {
+        char line[96];
+        std::snprintf(line, sizeof line, "                           %-7s %4dx%-4d %s\n", p.name,
+                      p.width, p.height, p.what);
+        s += line;
+    }
+    s += "  --panel changed|strict how a partial update reaches the panel: only the\n"
+         "                         pixels that changed (the default, as on a reader),\n"
+         "                         or every pixel of its rectangle\n"
+         "  --check-panel          after every command, fail (exit 3) when something\n"
+         "                         drawn has not reached the panel\n"
+         "  --no-fonts             no font opens, so no text is drawn\n"
+         "  --help                 this text\n"
+         "\n"
+         "Script: one command a line; # starts a comment. K is up, down, left, right,\n"
+         "ok, menu, back or a key code (10, 0x0A); MS are milliseconds.\n";
+    s += runner::command_help();
+    s += "\nExit status: 0 done, 2 a bad option or script line (the line is named on\n"
+         "stderr), 3 a panel check failed.\n";
+    return s;
+}
+
+std::string preset_names() {
+    std::string s;
+    for (const reader_screens::preset& p : reader_screens::presets)
+        s += std::string(s.empty() ? "" : ", ") + p.name;
+    return s;
+}
+
+int usage(const std::string& program, const std::string& why) {
+    std::cerr << program << ": " << why << "\n"
+              << "usage: " << program
+              << " [--root DIR] [--screen WxH|NAME] [--panel changed|strict]\n"
+                 "       [--check-panel] [--no-fonts] SCRIPT   (SCRIPT '-' reads standard input)\n"
+                 "Try '"
+              << program << " --help'.\n";
     return 2;
 }
 
 bool parse_size(const std::string& s, int& w, int& h) {
+    if (const reader_screens::preset* p = reader_screens::find(s)) {
+        w = p->width;
+        h = p->height;
+        return true;
+    }
     const size_t x = s.find_first_of("xX");
     if (x == std::string::npos) return false;
     int64_t a = 0, b = 0;
@@ -428,6 +583,8 @@ bool split_command_line(const std::string& line, std::vector<std::string>* words
 }
 
 int sim_main(int argc, char** argv, const app_adapter& app) {
+    const std::string program = app.program;
+    auto usage = [&](const std::string& why) { return quarn_sim::usage(program, why); };
     run_options opt;
     std::string script;
     bool have_script = false, have_root = false;
@@ -446,13 +603,17 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
             }
             return false;
         };
-        if (take("--root")) {
+        if (a == "--help" || a == "-h") {
+            std::cout << help_text(program);
+            return 0;
+        } else if (take("--root")) {
             if (value.empty()) return usage("--root needs a folder");
             opt.root = value;
             have_root = true;
         } else if (take("--screen")) {
             if (!parse_size(value, opt.width, opt.height))
-                return usage("bad --screen '" + value + "'");
+                return usage("bad --screen '" + value + "' (WxH, 1 to 16384 each, or " +
+                             preset_names() + ")");
         } else if (take("--panel")) {
             if (!ivhost::parse_panel_model(value, &opt.panel))
                 return usage("bad --panel '" + value + "' (changed or strict)");
@@ -478,7 +639,8 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
     if (script != "-") {
         file.open(script);
         if (!file) {
-            std::cerr << "quarn-sim: cannot open '" << script << "'\n";
+            std::cerr << program << ": cannot open '" << shown(script) << "': " << strerror(errno)
+                      << "\n";
             return 2;
         }
         in = &file;
@@ -488,7 +650,7 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
         const char* tmp = getenv("TMPDIR");
         std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/quarn-sim-XXXXXX";
         if (!mkdtemp(&tmpl[0])) {
-            std::cerr << "quarn-sim: cannot make a temporary folder: " << strerror(errno) << "\n";
+            std::cerr << program << ": cannot make a temporary folder: " << strerror(errno) << "\n";
             return 2;
         }
         made_root = opt.root = tmpl;

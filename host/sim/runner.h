@@ -19,6 +19,9 @@ struct app_adapter {
     void (*write_state)(std::string& out) = nullptr;
     // Runs before every start, as if the program had just been loaded.
     void (*on_load)() = nullptr;
+    // The name that messages and --help give: reader-sim for the drop-in
+    // under tools/reader-sim.sh.
+    const char* program = "quarn-sim";
 };
 
 struct run_options {
@@ -33,12 +36,14 @@ struct run_options {
 };
 
 // Runs a script; gives the exit status (0 fine, 2 script error, 3 a panel
-// check failed). Errors are written as "quarn-sim: line N: ..." to err.
+// check failed). Errors are written as "quarn-sim: line N: ..." to err
+// (the adapter's program name), and a warning at a start on a screen too
+// small for everything to be drawn whole.
 int run_script(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out,
                std::ostream& err);
 
-// The command line: quarn-sim [--root DIR] [--screen WxH]
-// [--panel changed|strict] [--check-panel] [--no-fonts] SCRIPT
+// The command line: quarn-sim [--root DIR] [--screen WxH|NAME]
+// [--panel changed|strict] [--check-panel] [--no-fonts] SCRIPT, or --help.
 int sim_main(int argc, char** argv, const app_adapter& app);
 
 // Splits a command line held in one string (QUARN_SIM_ARGS) into words as a

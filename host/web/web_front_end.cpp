@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/event_handler.h"
+#include "catch_up.h"
 #include "game_adapter.h"
 #include "inkview/host.h"
 #include "key_repeat.h"
@@ -99,31 +100,8 @@ void send(int type, int code) {
     ivhost::send_key(type, code);
 }
 
-// Timers and key repeats run in the order they fall due, each with the
-// stand-in's clock at its due time.
 void catch_up(int64_t target) {
-    desktop::key_repeater& keys = g_page.keys;
-    for (int guard = 0; guard < 100000 && ivhost::app_running(); ++guard) {
-        const int64_t host = ivhost::now_ms();
-        const int64_t timer_due = ivhost::next_due_ms();
-        const int64_t repeat_due = keys.next_due();
-        if (repeat_due >= 0 && repeat_due <= target && (timer_due < 0 || repeat_due < timer_due)) {
-            if (repeat_due > host) ivhost::advance_ms(repeat_due - host);
-            if (!ivhost::app_running()) return;
-            const int code = keys.fire(ivhost::now_ms());
-            if (code >= 0) send(EVT_KEY_REPEAT, code);
-            continue;
-        }
-        if (timer_due >= 0 && timer_due <= target) {
-            ivhost::advance_ms(std::max<int64_t>(timer_due - host, 0));
-            // A timer due now that advancing did not run would spin forever.
-            if (ivhost::now_ms() == host && ivhost::next_due_ms() == timer_due) break;
-            continue;
-        }
-        break;
-    }
-    if (ivhost::app_running() && target > ivhost::now_ms())
-        ivhost::advance_ms(target - ivhost::now_ms());
+    desktop::catch_up(g_page.keys, target, [](int code) { send(EVT_KEY_REPEAT, code); });
 }
 
 void release_all_keys() {

@@ -38,6 +38,23 @@ expect 3 '' 'no display' -- env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:6
 # with the options it was given.
 expect 3 '' "xvfb-run -a .*'$(realpath "$quarn")' '--root' '$tmp/root' '--lang' 'ru'\$" -- \
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$quarn" --root "$tmp/root" --lang ru
+# The data folder: one that cannot be made stops the window, naming --root;
+# one that cannot be written is said at start (the window would still
+# play); a screen too small to draw everything whole is warned of by name.
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+expect 1 '' 'cannot make the data folder /proc/self/.local/share/quarn \(the default one\).*--root DIR chooses another' -- \
+    "${nodisplay[@]}" HOME=/proc/self XDG_DATA_HOME= "$quarn"
+expect 1 '' "cannot make the data folder /proc/self/none: .*--root DIR chooses another" -- \
+    "${nodisplay[@]}" "$quarn" --root /proc/self/none
+expect 3 '' '^quarn: the data folder /proc/self cannot be written \(.*\): no setting or record will be kept; --root DIR chooses another$' -- \
+    "${nodisplay[@]}" "$quarn" --root /proc/self
+[ "$(grep -c 'cannot be written' "$tmp/err")" -eq 1 ] || fail "the unwritable folder is not said once"
+expect 3 '' '^quarn: warning: a 300x400 screen is smaller than 394x526' -- \
+    "${nodisplay[@]}" "$quarn" --root "$tmp/root" --screen 300x400
+[ "$(grep -c 'warning' "$tmp/err")" -eq 1 ] || fail "the small screen is not warned of once"
+expect 3 '' '' -- "${nodisplay[@]}" "$quarn" --root "$tmp/root" --screen 600x800
+! grep -q 'warning\|cannot be written' "$tmp/err" || fail "600x800 in a writable folder: $(cat "$tmp/err")"
+
 # What --lang can and cannot do is said where it is offered.
 expect 0 'no language saved' '' -- "$quarn" --help
 

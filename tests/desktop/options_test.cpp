@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -261,6 +264,39 @@ TEST(DesktopOptions, PicturesFolder) {
     desktop_options o;
     ASSERT_EQ(parse({}, env, &o), parse_result::ok);
     EXPECT_EQ(o.pictures, home + "/Fotos");
+    fs::remove_all(home);
+}
+
+// A user-dirs.dirs that is no small regular file counts as none, at once: a
+// FIFO with no writer would block, a link to /dev/zero would never end.
+TEST(DesktopOptions, PicturesFolderWithAHostileUserDirsFile) {
+    namespace fs = std::filesystem;
+    GTEST_FLAG_SET(death_test_style, "fast");
+    char tmpl[] = "/tmp/quarn-pictures-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string home = tmpl;
+    const std::string dirs = home + "/.config/user-dirs.dirs";
+    fs::create_directories(home + "/Pictures");
+    const std::function<void()> makers[] = {
+        [&] { ASSERT_EQ(mkfifo(dirs.c_str(), 0644), 0); },
+        [&] { fs::create_symlink("/dev/zero", dirs); },
+        [&] {
+            std::ofstream(dirs) << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                                << std::string(1 << 20, '#') << "\n";
+        },
+    };
+    for (const auto& make : makers) {
+        fs::remove_all(home + "/.config");
+        fs::create_directories(home + "/.config");
+        make();
+        const fake_env env{{{"HOME", home}}};
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                std::exit(desktop::pictures_folder(env.lookup()) == home + "/Pictures" ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
     fs::remove_all(home);
 }
 

@@ -319,6 +319,37 @@ on_screen "after F5"
 x key Escape
 quits "Back after turning"
 
+# ---- what the window cannot do it says on stderr, once ------------------
+# A data folder that takes no file, a pictures folder that is a file, and a
+# scale the display has no room for.
+mkdir -p "$tmp/cannot"
+: >"$tmp/cannot/pictures"
+start cannot --root /proc/self --screen hd --scale 2
+err=$run/err.log
+[ "$(grep -c '^quarn: the data folder /proc/self cannot be written .*--root DIR chooses another$' "$err")" -eq 1 ] ||
+    fail "the unwritable data folder is not said once: $(cat "$err")"
+[ "$(grep -c '^quarn: --scale 2 does not fit the display (1280x[0-9]* usable): the window is scaled 0\.[0-9]*$' "$err")" -eq 1 ] ||
+    fail "the reduced scale is not said once: $(cat "$err")"
+x key F12
+for _ in $(seq 50); do
+    grep -q 'could not write a screenshot' "$err" && break
+    sleep 0.1
+done
+grep -q "^quarn: could not write a screenshot in $run/pictures: .*; nor in /proc/self: ." "$err" ||
+    fail "F12 gives no reason for each folder: $(cat "$err")"
+x key F5
+x key F5
+sleep 0.5
+[ "$(grep -c 'does not fit the display' "$err")" -eq 1 ] || fail "turning repeats the scale note: $(cat "$err")"
+x key Escape
+for _ in $(seq 150); do
+    kill -0 "$quarn_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$quarn_pid" 2>/dev/null && die "quarn still runs 15 s after Back"
+wait "$quarn_pid" || fail "quarn without a data folder to write exited $?"
+quarn_pid=
+
 # ---- closing the window saves the settings too; a named screen ------------
 start close --screen medium --no-flash
 shot medium

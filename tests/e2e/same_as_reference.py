@@ -99,7 +99,14 @@ class SameAsReference(SimCase):
         for n, (a, b) in enumerate(zip(ref[1], got[1])):
             self.assertEqual(b, a, f"{name}: line {n + 1} differs")
         self.assertEqual(len(got[1]), len(ref[1]), f"{name}: a different number of lines")
-        self.assertEqual(got[2], ref[2], f"{name}: standard error differs")
+        # tools/reader-sim.sh gives its messages under its own name.
+        got_err = got[2]
+        if "reader-sim" in " ".join(sim_args(roots[1], CANDIDATE_EXTRA)):
+            lines = got_err.splitlines(keepends=True)
+            self.assertTrue(all(l.startswith("reader-sim: ") for l in lines),
+                            f"{name}: a message not under reader-sim's name: {got_err}")
+            got_err = "".join("quarn-sim: " + l[len("reader-sim: "):] for l in lines)
+        self.assertEqual(got_err, ref[2], f"{name}: standard error differs")
         self.assertEqual(got[0], ref[0], f"{name}: exit status differs")
         self.assertEqual(got[3], ref[3], f"{name}: settings file differs")
         return ref[0], ref[2]

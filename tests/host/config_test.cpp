@@ -1,7 +1,8 @@
 // Configuration files under the data root, and the global configuration.
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,27 +81,187 @@ TEST_F(Config, HostileFilesNeitherCrashNorHang) {
     EXPECT_EQ(ReadInt(c, "later", 0), 6);
     CloseConfig(c);
 
-    // A huge file: only its beginning is read, and quickly.
-    std::string huge = "first=1\n";
-    huge += std::string(3 << 20, '\n');
-    huge += "beyond=2\n";
-    write_file(huge);
-    const auto t0 = std::chrono::steady_clock::now();
-    c = OpenConfig(path, nullptr);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(ReadInt(c, "first", 0), 1);
-    EXPECT_EQ(ReadInt(c, "beyond", 0), 0);
-    CloseConfig(c);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
-
-    // A folder where the file should be.
+    // A folder where the file should be: nothing to read, nothing to save over.
     fs::remove(file());
     fs::create_directories(file());
-    c = OpenConfig(path, nullptr);
+    EXPECT_EQ(OpenConfig(path, nullptr), nullptr);
+    EXPECT_TRUE(fs::is_directory(file()));
+}
+
+// A file that is there but not read whole gives no handle: a handle would
+// read as defaults, and its save would replace what could not be read. A
+// file that is not there gives an empty one.
+TEST_F(Config, OnlyAWholeRegularFileOfAtMost1MiBIsRead) {
+    const size_t limit = 1 << 20;
+    // Short keys up to the limit, as a save writes them back.
+    std::string at_limit;
+    for (int k = 0; at_limit.size() < limit - 64; ++k) at_limit += "k" + std::to_string(k) + "=1\n";
+    at_limit += "pad=" + std::string(limit - at_limit.size() - 13, 'x') + "\nlast=12\n";
+    ASSERT_EQ(at_limit.size(), limit);
+    write_file(at_limit);
+    inkview_config* c = OpenConfig(path, nullptr);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(ReadInt(c, "first", 9), 9);
+    EXPECT_EQ(ReadInt(c, "last", 0), 12);
+    // Nor is a file written that the next open would refuse.
+    WriteInt(c, "more", 1);
     EXPECT_EQ(SaveConfig(c), 0);
     CloseConfig(c);
+    EXPECT_TRUE(read_file() == at_limit);  // no diff of two 1 MiB texts
+
+    // One record across the limit: never half-read.
+    std::string over = "first=1\n";
+    over += std::string(limit - over.size() - 5, '#') + "\nplayed0=123456789\n";
+    write_file(over);
+    EXPECT_EQ(OpenConfig(path, nullptr), nullptr);
+    EXPECT_TRUE(read_file() == over);
+
+    fs::remove(file());
+    fs::create_symlink("quarn.cfg", file());  // a link to itself
+    EXPECT_EQ(OpenConfig(path, nullptr), nullptr);
+    fs::remove(file());
+    fs::create_symlink("/dev/zero", file());
+    EXPECT_EQ(OpenConfig(path, nullptr), nullptr);
+    fs::remove(file());
+    if (geteuid() != 0) {  // root reads a file of mode 000 all the same
+        write_file("difficulty=1\n");
+        chmod(file().c_str(), 0);
+        EXPECT_EQ(OpenConfig(path, nullptr), nullptr);
+        chmod(file().c_str(), 0644);
+        fs::remove(file());
+    }
+
+    // Absent, also behind a dangling link: an empty handle.
+    c = OpenConfig(path, nullptr);
+    ASSERT_NE(c, nullptr);
+    CloseConfig(c);
+    fs::create_symlink("elsewhere.cfg", file());
+    c = OpenConfig(path, nullptr);
+    ASSERT_NE(c, nullptr);
+    CloseConfig(c);
+}
+
+TEST_F(Config, AFifoInPlaceOfTheFileDoesNotBlock) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    fs::create_directories(file().parent_path());
+    ASSERT_EQ(mkfifo(file().c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            alarm(10);  // a blocking open would wait for a writer for ever
+            std::exit(OpenConfig(path, nullptr) == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fs::status(file()).type(), fs::file_type::fifo);
+}
+
+TEST_F(Config, ManyKeysAllComeBackInTheirOrder) {
+    // About 1 MiB of short keys, one of them given twice: the later value
+    // counts, the first place stays. A hang guard only; the speed is
+    // bench/micro.cpp's.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    std::string data;
+    int keys = 0;
+    while (data.size() < (1 << 20) - 32) data += "k" + std::to_string(keys++) + "=1\n";
+    data += "k0=7\n";
+    write_file(data);
+    EXPECT_EXIT(
+        {
+            alarm(30);
+            inkview_config* c = OpenConfig(path, nullptr);
+            if (!c || ReadInt(c, "k0", 0) != 7 || ReadInt(c, "k1", 0) != 1) std::exit(1);
+            if (ReadInt(c, ("k" + std::to_string(keys - 1)).c_str(), 0) != 1) std::exit(2);
+            WriteInt(c, "new", 5);
+            std::exit(SaveConfig(c) == 1 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string saved = read_file();
+    EXPECT_EQ(saved.substr(0, 10), "k0=7\nk1=1\n");
+    EXPECT_EQ(saved.substr(saved.size() - 6), "new=5\n");
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), keys + 1);
+}
+
+TEST_F(Config, AByteOrderMarkIsNoPartOfTheFirstKey) {
+    write_file(
+        "\xEF\xBB\xBF"
+        "difficulty=2\nbest0=9\n");
+    inkview_config* c = OpenConfig(path, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(ReadInt(c, "difficulty", 0), 2);
+    EXPECT_EQ(SaveConfig(c), 1);
+    CloseConfig(c);
+    EXPECT_EQ(read_file(), "difficulty=2\nbest0=9\n");
+    // Only at the very start: elsewhere the bytes are a key's own.
+    write_file(
+        "a=1\n\xEF\xBB\xBF"
+        "b=2\n");
+    c = OpenConfig(path, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(ReadInt(c, "b", 0), 0);
+    CloseConfig(c);
+}
+
+// A linked settings file stays a link; the new file replaces its target,
+// through a temporary file in the target's folder.
+TEST_F(Config, SavingThroughALinkReplacesItsTarget) {
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(file().parent_path());
+    struct chain {
+        const char* name;
+        fs::path link_to;         // what quarn.cfg points at
+        fs::path target;          // the file that must get the values
+        const char* old_content;  // null: no target yet
+    } cases[] = {
+        {"relative", "../../elsewhere/real.cfg", elsewhere / "real.cfg", "difficulty=1\n"},
+        {"absolute", elsewhere / "abs.cfg", elsewhere / "abs.cfg", "difficulty=1\n"},
+        {"two links", elsewhere / "hop", elsewhere / "end.cfg", "difficulty=1\n"},
+        {"dangling", elsewhere / "new.cfg", elsewhere / "new.cfg", nullptr},
+    };
+    fs::create_symlink("end.cfg", elsewhere / "hop");
+    for (const chain& k : cases) {
+        SCOPED_TRACE(k.name);
+        fs::remove(file());
+        fs::create_symlink(k.link_to, file());
+        if (k.old_content) std::ofstream(k.target, std::ios::binary) << k.old_content;
+        inkview_config* c = OpenConfig(path, nullptr);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(ReadInt(c, "difficulty", 0), k.old_content ? 1 : 0);
+        WriteInt(c, "difficulty", 3);
+        EXPECT_EQ(SaveConfig(c), 1);
+        CloseConfig(c);
+        EXPECT_TRUE(fs::is_symlink(file()));
+        EXPECT_EQ(fs::read_symlink(file()), k.link_to);
+        std::ifstream in(k.target, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        EXPECT_EQ(ss.str(), "difficulty=3\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1);
+    }
+    // Nothing but the targets and the one link in between.
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), {}), 5);
+}
+
+TEST_F(Config, ACrashedSaveIsTakenOverByTheNext) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    write_file("difficulty=1\n");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EXIT(
+            {
+                ivhost::set_save_fault(ivhost::save_fault::crash);
+                inkview_config* c = OpenConfig(path, nullptr);
+                WriteInt(c, "difficulty", 2);
+                SaveConfig(c);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(ivhost::save_crash_exit_code), "");
+    }
+    EXPECT_EQ(read_file(), "difficulty=1\n");
+    inkview_config* c = OpenConfig(path, nullptr);
+    ASSERT_NE(c, nullptr);
+    WriteInt(c, "difficulty", 3);
+    EXPECT_EQ(SaveConfig(c), 1);
+    CloseConfig(c);
+    EXPECT_EQ(read_file(), "difficulty=3\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1);
 }
 
 TEST_F(Config, PathsOutsideTheDataRootAreRefused) {

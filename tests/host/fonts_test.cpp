@@ -135,7 +135,9 @@ TEST_F(StandIn, FacesMadeAgainDrawTheSameText) {
     const std::vector<uint8_t> first = drawn_by("DejaVuSans-Bold", 33);
     inkview_font* held = OpenFont("LiberationSans", 33, 1);
     ASSERT_NE(held, nullptr);
-    for (int size = 8; size < 80; ++size) CloseFont(OpenFont("DejaVuSans-Bold", size, 1));
+    // More than 64 faces.
+    for (const char* name : {"DejaVuSans-Bold", "LiberationSans-Regular"})
+        for (int size = 8; size < 42; ++size) CloseFont(OpenFont(name, size, 1));
     EXPECT_TRUE(drawn_by("DejaVuSans-Bold", 33) == first);
     ClearScreen();
     SetFont(held, 0x000000);

@@ -1,8 +1,13 @@
 // The stand-in's screen: drawing and clipping, greys, the panel and its
 // updates, the logs, orientation and the PNG.
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -438,6 +443,27 @@ TEST_F(StandIn, PngHoldsThePanel) {
 
     EXPECT_FALSE(ivhost::write_png((root / "no/such/folder/x.png").string()));
     EXPECT_FALSE(std::filesystem::exists(root / "no/such/folder/x.png"));
+}
+
+// A disk that takes only part of the file (here a file size limit, in a
+// child process): the PNG is reported as not written and no cut-off file
+// is left behind.
+TEST_F(StandIn, PngThatDoesNotFitIsReportedAndLeftOut) {
+    const std::string path = (root / "cut.png").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{100, 100};
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = ivhost::write_png(path);
+        _exit(written ? 1 : std::filesystem::exists(path) ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as written, 2: a cut-off file is left";
+    EXPECT_TRUE(ivhost::write_png(path));  // the limit was the child's alone
 }
 
 }  // namespace

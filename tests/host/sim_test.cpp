@@ -131,6 +131,57 @@ TEST_F(Sim, BadScriptsExitTwoNamingTheLine) {
     }
 }
 
+// A script that cannot be read to its end is no shorter script: exit 2.
+TEST_F(Sim, ScriptsThatCannotBeReadExitTwo) {
+    const fs::path folder = dir / "a folder";
+    fs::create_directories(folder);
+    const std::string cmd = std::string(QUARN_SIM_TEST_APP) + " '" + folder.string() + "' > '" +
+                            (dir / "out.txt").string() + "' 2> '" + (dir / "err.txt").string() +
+                            "'";
+    const int st = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 2);
+    EXPECT_EQ(slurp(dir / "out.txt"), "");
+    const std::string err = slurp(dir / "err.txt");
+    EXPECT_NE(err.find("cannot read"), std::string::npos) << err;
+
+    // A line longer than any command needs is refused, not read whole.
+    for (bool from_stdin : {false, true}) {
+        const result r =
+            run("start\ntap " + std::string(3 << 20, 'x') + "\nstate\n", "", from_stdin);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("quarn-sim: line 2: ", 0), 0u) << r.err.substr(0, 200);
+        EXPECT_FALSE(r.has("\"state\""));
+    }
+}
+
+// What an error message repeats of the script is shown escaped and cut: no
+// byte of it reaches the terminal as a control sequence, and a huge word
+// gives a short line.
+TEST_F(Sim, ErrorMessagesShowScriptWordsEscapedAndCut) {
+    const struct {
+        std::string script;
+        std::string shows;  // a part of the message
+    } cases[] = {
+        {"\x1b]0;owned\x07\x1b[2J\n", "unknown command '\\x1b]0;owned\\x07\\x1b[2J'"},
+        {"start\ntap \x9b"
+         "31m\n",
+         "bad key '\\x9b31m'"},
+        {"start\nwait \\x41\n", "bad milliseconds '\\\\x41'"},
+        {"start\ntap menu\nmenu " + std::string(500000, '7') + "\n", "(500000 bytes)"},
+        {std::string(400000, 'w') + "\n", "... (400000 bytes)'"},
+    };
+    for (const auto& c : cases) {
+        const result r = run(c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.shows), std::string::npos) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 200u);
+        for (size_t i = 0; i + 1 < r.err.size(); ++i) {
+            const unsigned char b = static_cast<unsigned char>(r.err[i]);
+            EXPECT_TRUE(b >= 0x20 && b < 0x7f) << "byte " << int(b) << " at " << i;
+        }
+    }
+}
+
 TEST_F(Sim, BadCommandLinesExitTwo) {
     for (const char* args : {"", "--screen 10", "--screen 0x5", "--bogus", "--root", "a b"}) {
         const fs::path s = dir / "s.txt";

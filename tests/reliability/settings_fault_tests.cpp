@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -294,6 +295,84 @@ TEST_F(SettingsFault, CrashBeforeRenameKeepsOldFile) {
     });
     EXPECT_EQ(file_values(),
               "difficulty=2 question=0 timer=1 language=0 best0=41 played0=12 won0=7 played1=3 ");
+}
+
+// Something is where the file should be, but it is not read whole: the game
+// starts as on a first start and its exit must not save over it. Each run is
+// a child with an alarm, as a FIFO would block a reading that waits.
+TEST_F(SettingsFault, FileThatCannotBeReadWholeIsLeftAsItIs) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    // A record that crosses the 1 MiB mark: cut there it would read as 1234.
+    std::string over_limit = old_file;
+    over_limit += std::string((1 << 20) - over_limit.size() - 4, '#') + "\nplayed0=123456789\n";
+    const bool root_reads_all = geteuid() == 0;
+    struct unreadable {
+        const char* name;
+        std::function<void()> make;
+    };
+    const unreadable cases[] = {
+        {"no read permission",
+         [&] {
+             write_old_file();
+             chmod(file.c_str(), 0);
+         }},
+        {"link to itself", [&] { fs::create_symlink("quarn.cfg", file); }},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"over 1 MiB", [&] { std::ofstream(file, std::ios::binary) << over_limit; }},
+    };
+    for (const unreadable& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (root_reads_all && std::string(c.name) == "no read permission") continue;
+        fs::remove_all(root / "system");
+        fs::create_directories(dir);
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(lstat(file.c_str(), &before), 0);
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                int32_t loaded = -1;
+                run_app([&] {
+                    loaded = g_game.difficulty * 100 + g_game.best[0] + g_game.played[0];
+                    play_a_little();
+                    switch_language();
+                });
+                std::exit(loaded == 0 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        struct stat after {};
+        ASSERT_EQ(lstat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+        if (std::string(c.name) == "over 1 MiB") EXPECT_TRUE(read_bytes(file) == over_limit);
+        chmod(file.c_str(), 0644);
+    }
+}
+
+// Crashes between writing and renaming leave the new file beside the old;
+// the next save takes it over, so nothing piles up in the folder.
+TEST_F(SettingsFault, CrashesLeaveNothingBehindAfterTheNextSave) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    write_old_file();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EXIT(
+            {
+                run_app([] {
+                    ivhost::set_save_fault(ivhost::save_fault::crash);
+                    switch_language();
+                });
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(ivhost::save_crash_exit_code), "");
+    }
+    EXPECT_EQ(read_bytes(file), old_file);
+    run_app([&] { switch_language(); });
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(file_values(),
+              "difficulty=2 question=0 timer=1 language=1 best0=41 played0=12 won0=7 played1=3 ");
 }
 
 }  // namespace

@@ -240,6 +240,8 @@ struct soak_player : ivhost::front_end {
         if (f.empty()) f = quarn_check::shell_fault();
         // Comparing whole screens is the costly check: not after every action.
         if (f.empty() && (counts.actions & 63) == 0) f = quarn_check::panel_fault();
+        // A look at one pixel per cell: cheap enough for every action.
+        if (f.empty()) f = quarn_check::closed_cell_fault();
         if (f.empty()) return true;
         fault = "action " + std::to_string(counts.actions) + ": " + f;
         return false;

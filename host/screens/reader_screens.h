@@ -1,0 +1,55 @@
+// The reader screens that the front ends (the window, quarn-sim) know by
+// name, and the smallest screen on which the game is drawn whole.
+#pragma once
+
+#include <cctype>
+#include <string>
+
+namespace reader_screens {
+
+struct preset {
+    const char* name;
+    int width;
+    int height;
+    const char* what;
+};
+
+inline constexpr preset presets[] = {
+    {"small", 600, 800, "6-inch, 166 ppi"},
+    {"medium", 758, 1024, "6-inch, 212 ppi"},
+    {"hd", 1072, 1448, "6-inch, 300 ppi"},
+    {"large", 1404, 1872, "7.8-inch, 300 ppi"},
+};
+
+// The smallest screen of the readers' shape (3:4) on which everything the
+// game draws is whole, measured on the stand-in in both languages and both
+// orientations: the header's buttons, counter and clock, the board of every
+// difficulty with its hint line, and the key test screen. At 393x525 the
+// Russian hint line is cut. Screens much taller than 3:4 need more width,
+// since the header grows with the height.
+inline constexpr int whole_width = 394;
+inline constexpr int whole_height = 526;
+
+// The preset of that name, in any case; null when there is none.
+inline const preset* find(const std::string& name) {
+    std::string n;
+    for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const preset& p : presets)
+        if (n == p.name) return &p;
+    return nullptr;
+}
+
+// The warning for a screen too small to draw everything whole, either way
+// up (the game turns the screen); "" when it is big enough.
+inline std::string too_small(int width, int height) {
+    const int shorter = width < height ? width : height;
+    const int longer = width < height ? height : width;
+    if (shorter >= whole_width && longer >= whole_height) return "";
+    return "a " + std::to_string(width) + "x" + std::to_string(height) +
+           " screen is smaller than " + std::to_string(whole_width) + "x" +
+           std::to_string(whole_height) +
+           " (either way up), the smallest on which everything is drawn whole: parts of the "
+           "header, the board or the key test screen may be cut off";
+}
+
+}  // namespace reader_screens

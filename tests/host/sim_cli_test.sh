@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# quarn-sim's command line: --help lists every option and script command,
+# --screen takes the window's screen names, and a screen too small to draw
+# everything whole is warned of on stderr, once, naming the smallest whole
+# size, while standard output stays as it was.
+#   sim_cli_test.sh QUARN_SIM
+set -u
+sim=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# run STDIN ARGS...: quarn-sim with the text as its script on stdin.
+run() {
+    local script=$1
+    shift
+    printf '%b' "$script" | "$sim" "$@" >"$tmp/out" 2>"$tmp/err"
+    rc=$?
+}
+
+for h in --help -h; do
+    run '' "$h"
+    [ "$rc" -eq 0 ] || fail "$h exited $rc"
+    [ ! -s "$tmp/err" ] || fail "$h wrote on stderr: $(cat "$tmp/err")"
+    grep -q '^Usage: quarn-sim ' "$tmp/out" || fail "$h: no usage line"
+done
+for option in '--root DIR' '--screen WxH|NAME' '--panel changed|strict' --check-panel --no-fonts \
+    --help 'small    600x800' 'medium   758x1024' 'hd      1072x1448' 'large   1404x1872'; do
+    grep -qF -- "$option" "$tmp/out" || fail "--help does not list '$option'"
+done
+# Every script command with its arguments, as host/sim/README.md gives them.
+for command in 'screen W H' 'clock SECONDS' 'language TEXT' start 'press K' 'release K' \
+    'repeat K' 'tap K' 'hold K MS' 'wait MS' 'menu ID|cancel' 'dialog 1|2|cancel' dismiss \
+    'orientation N' show 'png FILE' 'png-image FILE' state exit kill; do
+    grep -qE "^  $command( |\$)" "$tmp/out" || fail "--help does not list the command '$command'"
+done
+
+run '' --fly
+[ "$rc" -eq 2 ] || fail "--fly exited $rc, not 2"
+grep -q "^quarn-sim: unknown option '--fly'" "$tmp/err" || fail "--fly: $(cat "$tmp/err")"
+grep -q "Try 'quarn-sim --help'" "$tmp/err" || fail "--fly does not point to --help"
+
+# The window's screen names, in any case.
+for row in small:600:800 medium:758:1024 hd:1072:1448 HD:1072:1448 large:1404:1872; do
+    IFS=: read -r name w h <<<"$row"
+    run 'start\nstate\nexit\n' --screen "$name" -
+    [ "$rc" -eq 0 ] || fail "--screen $name exited $rc: $(cat "$tmp/err")"
+    grep -q "\"screen_w\":$w,\"screen_h\":$h," "$tmp/out" || fail "--screen $name is not ${w}x$h"
+done
+run '' --screen huge -
+[ "$rc" -eq 2 ] && grep -q "bad --screen 'huge'.*small, medium, hd, large" "$tmp/err" ||
+    fail "--screen huge: exit $rc, $(cat "$tmp/err")"
+
+# Too small: a warning naming the smallest whole size, once for two starts;
+# the JSON lines are those of the same run without any warning.
+warned() { grep -c "^quarn-sim: warning: a $1 screen is smaller than 394x526" "$tmp/err"; }
+game='start\ntap ok\nstate\nexit\nstart\nstate\nexit\n'
+for size in 393x526 394x525 525x393 300x300; do
+    run "$game" --screen "$size" -
+    [ "$rc" -eq 0 ] || fail "--screen $size exited $rc"
+    [ "$(warned "$size")" -eq 1 ] || fail "--screen $size: not warned once: $(cat "$tmp/err")"
+    [ "$(grep -c . "$tmp/err")" -eq 1 ] || fail "--screen $size: more on stderr: $(cat "$tmp/err")"
+    ! grep -q warning "$tmp/out" || fail "--screen $size: the warning reached stdout"
+done
+cp "$tmp/out" "$tmp/small.out"
+run "screen 300 300\n$game" -
+cmp -s "$tmp/out" "$tmp/small.out" || fail "a warned run prints other lines than --screen 300x300"
+[ "$(warned 300x300)" -eq 1 ] || fail "the script's screen 300 300 is not warned of"
+for size in 394x526 526x394 600x800 1404x1872; do
+    run "$game" --screen "$size" -
+    [ ! -s "$tmp/err" ] || fail "--screen $size is warned of: $(cat "$tmp/err")"
+done
+
+[ "$failed" -eq 0 ] && echo "quarn-sim's command line: all checks passed"
+exit "$failed"
