@@ -60,8 +60,8 @@ quarn_tree_tests(soak soak soak)
 # qemu-arm. ctest starts the costliest test that is ready (later runs go by
 # the times it measured).
 set_tests_properties(fuzz.configure fuzz.build fuzz.tests PROPERTIES COST 70)
-# The fuzz runs are bounded in time, not in inputs: the two fuzzers get a core
-# each, so that a busy machine does not make them try fewer inputs.
+# The fuzz runs are bounded in time, not in inputs: they take two of ctest's
+# slots, so that on two cores no other test makes them try fewer inputs.
 set_tests_properties(fuzz.tests PROPERTIES PROCESSORS 2)
 set_tests_properties(release.configure soak.build soak.tests PROPERTIES COST 60)
 set_tests_properties(arm.configure arm.build arm.tests PROPERTIES COST 50)

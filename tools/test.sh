@@ -31,7 +31,7 @@ quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev googl
     libbenchmark-dev libsdl2-dev xvfb xdotool python3 \
     g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev \
     "${QUARN_WEB_TEST_PACKAGES[@]}" \
-    git zip
+    "${QUARN_RELEASE_PACKAGES[@]}"
 
 # The test presets leave the number of tests at once to ctest's default.
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}

@@ -3,9 +3,9 @@
 # --screen takes the window's screen names, and a screen too small to draw
 # everything whole is warned of on stderr, once, naming the smallest whole
 # size, while standard output stays as it was.
-#   sim_cli_test.sh QUARN_SIM
+#   sim_cli_test.sh [EMULATOR...] QUARN_SIM
 set -u
-sim=$1
+sim=("$@")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failed=0
@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 run() {
     local script=$1
     shift
-    printf '%b' "$script" | "$sim" "$@" >"$tmp/out" 2>"$tmp/err"
+    printf '%b' "$script" | "${sim[@]}" "$@" >"$tmp/out" 2>"$tmp/err"
     rc=$?
 }
 
