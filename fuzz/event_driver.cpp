@@ -9,10 +9,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "check/app_check.h"
 #include "app/actions.h"
 #include "app/event_handler.h"
 #include "app/key_test_screen.h"
+#include "check/app_check.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
 #include "ui/main_menu.h"

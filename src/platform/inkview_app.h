@@ -77,8 +77,8 @@ void SetHardTimer(const char* name, timer_proc proc, int ms);
 void ClearTimer(timer_proc proc);
 
 void Message(int icon, const char* title, const char* text, int timeout_ms);
-void Dialog(int icon, const char* title, const char* text, const char* button1,
-            const char* button2, dialog_handler_proc handler);
+void Dialog(int icon, const char* title, const char* text, const char* button1, const char* button2,
+            dialog_handler_proc handler);
 void OpenMenu(menu_item* items, int initial_id, int x, int y, menu_handler_proc handler);
 
 // Gives a handle also for a file that does not exist yet; null on failure.
