@@ -108,7 +108,10 @@ int main(int argc, char** argv) {
         } else if (a == "--difficulty") {
             difficulty = std::strtol(argv[i + 1], nullptr, 10);
         } else if (a == "--screen") {
-            if (std::sscanf(argv[i + 1], "%ldx%ld", &width, &height) != 2) return 2;
+            if (std::sscanf(argv[i + 1], "%ldx%ld", &width, &height) != 2) {
+                std::fprintf(stderr, "%s: bad --screen '%s' (WxH)\n", argv[0], argv[i + 1]);
+                return 2;
+            }
         } else {
             std::fprintf(stderr, "usage: %s [--games N] [--difficulty D] [--screen WxH]\n",
                          argv[0]);
@@ -116,8 +119,12 @@ int main(int argc, char** argv) {
         }
     }
     if (games < 1 || games > 1000 || difficulty < 0 || difficulty >= DIFFICULTY_COUNT ||
-        width < 100 || height < 100 || width > 4096 || height > 4096)
+        width < 100 || height < 100 || width > 4096 || height > 4096) {
+        std::fprintf(stderr,
+                     "%s: --games 1..1000, --difficulty 0..%d, --screen 100..4096 each way\n",
+                     argv[0], int(DIFFICULTY_COUNT) - 1);
         return 2;
+    }
 
     quarn_bench::session s;
     s.start(int(width), int(height), 1000000000);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -285,10 +286,19 @@ struct soak_player : ivhost::front_end {
     }
 };
 
+// A value that is not a whole positive number stops the run rather than
+// soaking far fewer actions than asked for and passing.
 long soak_actions() {
     const char* env = std::getenv("QUARN_SOAK_ACTIONS");
     if (!env || !*env) return default_actions;
-    return std::strtol(env, nullptr, 10);
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(env, &end, 10);
+    if (errno != 0 || *end != '\0' || n < 1) {
+        std::fprintf(stderr, "QUARN_SOAK_ACTIONS '%s' is not a whole number of actions\n", env);
+        std::exit(2);
+    }
+    return n;
 }
 
 // QUARN_SOAK_SEED plays another session than the usual one.
