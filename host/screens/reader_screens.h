@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 namespace reader_screens {
@@ -37,6 +38,18 @@ inline const preset* find(const std::string& name) {
     for (const preset& p : presets)
         if (n == p.name) return &p;
     return nullptr;
+}
+
+// The presets as lines of a --help text, each indented by `indent` spaces.
+inline std::string preset_lines(int indent) {
+    std::string s;
+    for (const preset& p : presets) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%*s%-7s %4dx%-4d %s\n", indent, "", p.name, p.width,
+                      p.height, p.what);
+        s += line;
+    }
+    return s;
 }
 
 // The warning for a screen too small to draw everything whole, either way

@@ -164,12 +164,7 @@ std::string usage_text() {
         "\n"
         "Options:\n"
         "  --screen WxH|NAME  the reader's screen, 600x800 by default; names:\n";
-    for (const reader_screens::preset& p : reader_screens::presets) {
-        char line[96];
-        std::snprintf(line, sizeof line, "                       %-7s %4dx%-4d %s\n", p.name,
-                      p.width, p.height, p.what);
-        s += line;
-    }
+    s += reader_screens::preset_lines(23);
     s += "  --scale S|fit      window pixels per panel pixel (0.1 to 8); by default the\n"
          "                     window fits the display\n"
          "  --lang en|ru       the reader's language; by default from the locale. Only\n"

@@ -478,12 +478,7 @@ std::string help_text(const std::string& program) {
         "                         (settings in DIR/system/config/quarn.cfg); by\n"
         "                         default a fresh temporary folder, removed at the end\n"
         "  --screen WxH|NAME      the screen, 600x800 by default; names:\n";
-    for (const reader_screens::preset& p : reader_screens::presets) {
-        char line[96];
-        std::snprintf(line, sizeof line, "                           %-7s %4dx%-4d %s\n", p.name,
-                      p.width, p.height, p.what);
-        s += line;
-    }
+    s += reader_screens::preset_lines(27);
     s += "  --panel changed|strict how a partial update reaches the panel: only the\n"
          "                         pixels that changed (the default, as on a reader),\n"
          "                         or every pixel of its rectangle\n"
