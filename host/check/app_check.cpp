@@ -14,26 +14,16 @@
 
 namespace quarn_check {
 
-namespace {
-
-std::string format(const char* fmt, long a, long b = 0, long c = 0) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, fmt, a, b, c);
-    return buf;
-}
-
-}  // namespace
-
 std::string shell_fault() {
-    if (key_test != 0 && key_test != 1) return format("key_test %ld", key_test);
-    if (clock_armed != 0 && clock_armed != 1) return format("clock_armed %ld", clock_armed);
+    if (key_test != 0 && key_test != 1) return fault_text("key_test %ld", key_test);
+    if (clock_armed != 0 && clock_armed != 1) return fault_text("clock_armed %ld", clock_armed);
     // The game's own operations may place mines on a ready board; the
     // commands start the game first.
     if (g_game.phase == PHASE_READY && g_game.mines_placed)
         return "mines placed on a board not yet opened";
     if (clock_armed && key_test) return "the play clock runs under the key test screen";
     if (clock_armed && g_game.phase != PHASE_PLAYING)
-        return format("the play clock runs in phase %ld", g_game.phase);
+        return fault_text("the play clock runs in phase %ld", g_game.phase);
     if (clock_armed && ivhost::next_due_ms() < 0)
         return "the play clock is marked armed but no timer is pending";
     return "";
@@ -44,7 +34,7 @@ std::string panel_fault() {
     int x = 0;
     int y = 0;
     if (!ivhost::first_unpushed(x, y)) return "";
-    return format("pixel (%ld, %ld) drawn but not on the panel", x, y);
+    return fault_text("pixel (%ld, %ld) drawn but not on the panel", x, y);
 }
 
 std::string closed_cell_fault() {
@@ -63,7 +53,7 @@ std::string closed_cell_fault() {
             const int64_t py = int64_t(l->board_y) + int64_t(y) * c + c / 2;
             if (px < 0 || py < 0 || px >= w || py >= h) continue;
             if (shown[py * w + px] == 255)
-                return format("closed cell (%ld, %ld) looks open on the panel", x, y);
+                return fault_text("closed cell (%ld, %ld) looks open on the panel", x, y);
         }
     }
     return "";

@@ -17,4 +17,7 @@ namespace quarn_check {
 // fully flagged.
 std::string game_fault(const game_state& gs);
 
+// A fault's text: printf-style, with up to three numbers.
+std::string fault_text(const char* fmt, long a, long b = 0, long c = 0);
+
 }  // namespace quarn_check
