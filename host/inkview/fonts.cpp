@@ -195,6 +195,17 @@ struct open_font {
     std::unique_ptr<font_data> data;
 };
 
+// The record the app (or an overlay) holds, with the face behind it.
+open_font make_open_font(std::unique_ptr<font_data> d, int size, int height) {
+    open_font of;
+    of.rec = std::make_unique<inkview_font>();
+    of.rec->size = size;
+    of.rec->height = height;
+    of.rec->impl = d.get();
+    of.data = std::move(d);
+    return of;
+}
+
 // Fonts the app holds, by record; a record not in here is never touched.
 std::map<const inkview_font*, open_font>& app_fonts() {
     static std::map<const inkview_font*, open_font> m;
@@ -373,12 +384,8 @@ inkview_font* ui_font(int size, bool bold) {
         if (d) break;
     }
     if (!d) return nullptr;
-    open_font of;
-    of.rec = std::make_unique<inkview_font>();
-    of.rec->size = size;
-    of.rec->height = d->shared->line_height;
-    of.rec->impl = d.get();
-    of.data = std::move(d);
+    const int height = d->shared->line_height;
+    open_font of = make_open_font(std::move(d), size, height);
     inkview_font* rec = of.rec.get();
     own.emplace(key, std::move(of));
     return rec;
@@ -419,13 +426,9 @@ inkview_font* OpenFont(const char* name, int size, int antialias) {
     std::unique_ptr<font_data> d = load(name, size);
     if (!d) return nullptr;
     d->antialias = antialias != 0;
-    open_font of;
-    of.rec = std::make_unique<inkview_font>();
-    of.rec->size = size;
-    of.rec->height =
+    const int height =
         st().forced_line_height != -1 ? st().forced_line_height : d->shared->line_height;
-    of.rec->impl = d.get();
-    of.data = std::move(d);
+    open_font of = make_open_font(std::move(d), size, height);
     inkview_font* rec = of.rec.get();
     app_fonts().emplace(rec, std::move(of));
     return rec;
