@@ -124,7 +124,7 @@ void start_game(double t) {
     g_page.flash_until = -1;
     g_page.shown = false;
     mkdir(data_root, 0755);
-    web::on_load();
+    quarn_sim::reload_game_app();
     // Without a front end the stand-in returns once the app has started and
     // drawn its first picture; the page feeds it from then on.
     InkViewMain(event_handler);
@@ -261,7 +261,7 @@ EMSCRIPTEN_KEEPALIVE uint32_t web_saves() {
 // quarn-sim's state line of the game: {"event":"state",...}.
 EMSCRIPTEN_KEEPALIVE const char* web_state() {
     std::string o = "\"event\":\"state\"";
-    web::write_state(o);
+    quarn_sim::write_game_app_state(o);
     g_text = "{" + o + "}";
     return g_text.c_str();
 }

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/event_handler.h"
 #include "game_adapter.h"
 #include "inkview/host.h"
 #include "runner.h"
@@ -49,10 +48,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_sim_run(const char* text, const char* dir, 
     opt.panel = strict ? ivhost::panel_model::strict : ivhost::panel_model::changed;
     opt.no_fonts = no_fonts != 0;
     opt.check_panel = check_panel != 0;
-    quarn_sim::app_adapter app;
-    app.handler = event_handler;
-    app.write_state = web::write_state;
-    app.on_load = web::on_load;
+    const quarn_sim::app_adapter app = quarn_sim::game_app();
     std::istringstream in(text ? text : "");
     std::ostringstream out, err;
     g_status = quarn_sim::run_script(in, opt, app, out, err);
