@@ -12,13 +12,9 @@ build/reader/quarn.app under qemu-arm. It draws text and writes PNGs as
 the PC's stand-in does, pixel for pixel.
 USAGE
 }
-case ${1:-} in
-    -h | --help) usage; exit 0 ;;
-    "") ;;
-    *) echo "arm-stand-in: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/deps.sh"
+quarn_no_arguments arm-stand-in "$@"
 cd "$(dirname "$0")/.."
-. tools/deps.sh
 # The stand-in draws with stb and the Liberation and DejaVu fonts on ARM too.
 quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user libstb-dev fonts-liberation2 \
     fonts-dejavu-core

@@ -11,13 +11,9 @@ the no-allocation check on the ARM code among them. The same as
   cmake --preset arm && cmake --build --preset arm && ctest --preset arm
 USAGE
 }
-case ${1:-} in
-    -h | --help) usage; exit 0 ;;
-    "") ;;
-    *) echo "arm-test: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/deps.sh"
+quarn_no_arguments arm-test "$@"
 cd "$(dirname "$0")/.."
-. tools/deps.sh
 # The stand-in draws with stb and the Liberation and DejaVu fonts on ARM too.
 quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user googletest libstb-dev \
     fonts-liberation2 fonts-dejavu-core

@@ -1,4 +1,5 @@
-# Sourced by the play and test commands: makes sure Debian packages exist.
+# Sourced by the play and test commands: makes sure Debian packages exist,
+# and answers for the commands that take no argument.
 # As root it installs what is missing with apt-get; otherwise it prints the
 # one command to run and stops.
 
@@ -6,7 +7,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     case ${1:-} in
         -h | --help | "")
             echo "usage: . tools/deps.sh   (sourced by the other tools; runs nothing itself)"
-            echo "Defines quarn_need_packages PACKAGE... and QUARN_BUILD_PACKAGES."
+            echo "Defines quarn_need_packages PACKAGE..., quarn_no_arguments and the package lists."
             exit 0
             ;;
         *)
@@ -16,6 +17,18 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
             ;;
     esac
 fi
+
+# For the commands that take no argument, after their usage function: --help
+# prints the usage, any other word is refused with exit 2.
+quarn_no_arguments() {
+    local name=$1
+    shift
+    case ${1:-} in
+        -h | --help) usage; exit 0 ;;
+        "") ;;
+        *) echo "$name: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
+    esac
+}
 
 quarn_need_packages() {
     local missing=()

@@ -11,13 +11,9 @@ glibc from 2.4 on. Then builds our stand-in as an ARM libinkview.so
 (tools/arm-stand-in.sh), to play it with tools/reader-sim.sh.
 USAGE
 }
-case ${1:-} in
-    -h | --help) usage; exit 0 ;;
-    "") ;;
-    *) echo "reader-build: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/deps.sh"
+quarn_no_arguments reader-build "$@"
 cd "$(dirname "$0")/.."
-. tools/deps.sh
 quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi binutils-arm-linux-gnueabi
 
 cmake --preset reader >/dev/null

@@ -15,13 +15,9 @@ presets). The same as
   ctest --preset dev -R '^reader\.(e2e\.|same_screenshots$)'
 USAGE
 }
-case ${1:-} in
-    -h | --help) usage; exit 0 ;;
-    "") ;;
-    *) echo "reader-e2e: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/deps.sh"
+quarn_no_arguments reader-e2e "$@"
 cd "$(dirname "$0")/.."
-. tools/deps.sh
 quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" python3 qemu-user g++-arm-linux-gnueabi
 
 cmake --preset dev >/dev/null

@@ -16,13 +16,9 @@ Environment: CTEST_PARALLEL_LEVEL (tests at once; default, the cores),
 QUARN_FUZZ_SECONDS (each fuzz target's run; default 60).
 USAGE
 }
-case ${1:-} in
-    -h | --help) usage; exit 0 ;;
-    "") ;;
-    *) echo "test: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/deps.sh"
+quarn_no_arguments test "$@"
 cd "$(dirname "$0")/.."
-. tools/deps.sh
 # Everything the builds need, asked for at once so that a user who is not
 # root gets one apt-get line: tests and benchmarks, the window test, the
 # end-to-end runner, the ARM cross build, the fuzzers, the web page and its

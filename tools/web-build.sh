@@ -12,14 +12,10 @@ usage: tools/web-build.sh
 USAGE
 }
 
-case ${1:-} in
-    -h | --help) usage; exit 0 ;;
-    "") ;;
-    *) echo "web-build: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
-esac
+. "$(dirname "$0")/deps.sh"
+quarn_no_arguments web-build "$@"
 
 cd "$(dirname "$0")/.."
-. tools/deps.sh
 quarn_need_packages "${QUARN_WEB_BUILD_PACKAGES[@]}"
 # The preset sets NODE_PATH, without which Debian's emscripten does not run
 # on the system's node.
