@@ -75,8 +75,11 @@ set_tests_properties(reader.configure reader.build reader.tests reader-stand-in.
 # so ctest runs them side by side; under qemu the random scripts are fewer.
 # Then the README's scenes on both, whose PNGs must be the same pixel for
 # pixel.
-# The presets' folders (binaryDir).
+# The presets' folders (binaryDir), and where tools/reader-sim.sh finds the
+# shipped file and the ARM stand-in.
 set(trees ${PROJECT_SOURCE_DIR}/build)
+set(reader_sim_env
+  "QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in")
 find_package(Python3 COMPONENTS Interpreter)
 if(TARGET quarn-sim AND Python3_Interpreter_FOUND)
   file(GLOB modules CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/test_*.py)
@@ -92,7 +95,7 @@ if(TARGET quarn-sim AND Python3_Interpreter_FOUND)
               --reference $<TARGET_FILE:quarn-sim> ${module})
     set_tests_properties(reader.e2e.${module} PROPERTIES
       FIXTURES_REQUIRED "tree.reader.built;tree.reader-stand-in.built"
-      ENVIRONMENT "QUARN_RANDOM_SCRIPTS=3;QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in"
+      ENVIRONMENT "QUARN_RANDOM_SCRIPTS=3;${reader_sim_env}"
       LABELS "tree;reader" TIMEOUT 600 COST 20)
   endforeach()
   add_test(NAME reader.same_screenshots
@@ -101,14 +104,12 @@ if(TARGET quarn-sim AND Python3_Interpreter_FOUND)
             --candidate ${PROJECT_SOURCE_DIR}/tools/reader-sim.sh --wrap=bash)
   set_tests_properties(reader.same_screenshots PROPERTIES
     FIXTURES_REQUIRED "tree.reader.built;tree.reader-stand-in.built"
-    ENVIRONMENT "QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in"
+    ENVIRONMENT "${reader_sim_env}"
     LABELS "tree;reader" TIMEOUT 600 COST 20)
 endif()
 
 # The README's example script and reader-sim's command line, on the shipped
 # quarn.app under qemu-arm with the ARM stand-in.
-set(reader_sim_env
-  "QUARN_READER_APP=${trees}/reader/quarn.app;QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in")
 add_test(NAME reader.example.first_game COMMAND bash ${PROJECT_SOURCE_DIR}/tests/reader/example_test.sh)
 add_test(NAME reader.sim_command_line COMMAND bash ${PROJECT_SOURCE_DIR}/tests/reader/reader_sim_test.sh)
 set_tests_properties(reader.example.first_game reader.sim_command_line PROPERTIES
