@@ -393,7 +393,9 @@ TEST_F(Shell, KeyTestOpensOnlyEmptySlots) {
             }
         }
         EXPECT_EQ(opened, c.want) << c.name;
-        if (c.first_text) EXPECT_EQ(texts().front(), c.first_text) << c.name;
+        if (c.first_text) {
+            EXPECT_EQ(texts().front(), c.first_text) << c.name;
+        }
         EXPECT_NE(lay->header_font.handle, nullptr) << c.name;
         EXPECT_NE(lay->hint_font.handle, nullptr) << c.name;
         ivhost::set_draw_log(false);
