@@ -73,8 +73,9 @@ set_tests_properties(reader.configure reader.build reader.tests reader-stand-in.
 # (tools/reader-sim.sh): the end-to-end suite, then the same scripts against
 # this build's quarn-sim, line for line, both with fonts. One test a module,
 # so ctest runs them side by side; under qemu the random scripts are fewer.
-# Then the README's scenes on both, whose PNGs must be the same pixel for
-# pixel.
+# Then the table of scenes (tests/scenes: every kind of screen, on the four
+# named screens, in both languages, upright and turned) and the README's
+# scenes on both, whose PNGs must be the same pixel for pixel.
 # The presets' folders (binaryDir), and where tools/reader-sim.sh finds the
 # shipped file and the ARM stand-in.
 set(trees ${PROJECT_SOURCE_DIR}/build)
