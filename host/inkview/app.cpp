@@ -107,6 +107,15 @@ void kill_app() {
     end_app();
 }
 
+void turn_reader_to(int orientation) {
+    SetOrientation(orientation);
+    send_event(EVT_ORIENTATION);
+}
+
+void turn_reader() {
+    turn_reader_to(GetOrientation() == 0 ? 3 : 0);
+}
+
 void exit_app() {
     state& s = st();
     if (!s.running || s.closing) return;

@@ -90,6 +90,7 @@ struct state {
     rect unchecked[max_unchecked] = {};
     int unchecked_count = 0;
 
+    bool update_log_on = false;
     std::vector<update_record> updates;
     bool draw_log_on = false;
     std::vector<draw_call> draws;
@@ -126,6 +127,8 @@ void draw_logged(const char* op, std::initializer_list<int> args, const char* te
 // The panel is base plus every overlay from now on: marks it to be put
 // together at the next look, and tells the observer.
 void recompose_panel();
+// SaveConfig wrote the file at this host path: tells the observer.
+void config_saved(const std::string& path);
 // The panel as it is now.
 const std::vector<uint8_t>& current_panel();
 void set_screen_size(int w, int h);
