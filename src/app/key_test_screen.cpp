@@ -1,7 +1,5 @@
 #include "app/key_test_screen.h"
 
-#include <stdio.h>
-
 #include "app/actions.h"
 #include "app/keys.h"
 #include "platform/inkview_app.h"
@@ -38,9 +36,6 @@ void leave_key_test() {
 
 }  // namespace
 
-// The formats come from the text tables, so they cannot be literals.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 void key_test_screen(int32_t code, const char* text) {
     screen_layout* lay = get_layout();
     // Measured before any font is opened here, so a first visit lays out
@@ -59,16 +54,15 @@ void key_test_screen(int32_t code, const char* text) {
 
     ClearScreen();
     char line[LINE_SIZE];
-    snprintf(line, sizeof line, get_text(TEXT_KEY_CODE), static_cast<int>(code));
+    format_text(line, sizeof line, TEXT_KEY_CODE, static_cast<int>(code));
     draw_text_centered(lay->header_font.handle, 0, third, lay->screen_w, box_h, line, COLOUR_BLACK);
-    snprintf(line, sizeof line, get_text(TEXT_KEY_EVENT), text != nullptr ? text : "-");
+    format_text(line, sizeof line, TEXT_KEY_EVENT, text != nullptr ? text : "-");
     draw_text_centered(lay->header_font.handle, 0, second_y, lay->screen_w, box_h, line,
                        COLOUR_BLACK);
     draw_text_centered(lay->hint_font.handle, 0, third_y, lay->screen_w, HINT_BOX_H,
                        get_text(TEXT_KEY_TEST_EXIT), COLOUR_DARK_GREY);
     screen_update(0, 0, lay->screen_w, lay->screen_h, PUSH_FAST);
 }
-#pragma GCC diagnostic pop
 
 void key_test_enter() {
     key_test = 1;
