@@ -13,7 +13,10 @@ constexpr int32_t BEST_TEXT_SIZE = 16;
 constexpr int32_t LINE_SIZE = 128;
 constexpr int32_t STATISTICS_MESSAGE_MS = 12000;
 constexpr int32_t ABOUT_MESSAGE_MS = 15000;
-constexpr char VERSION[] = "1.0";
+#ifndef QUARN_VERSION
+#error "QUARN_VERSION: the build passes the project's version"
+#endif
+constexpr char VERSION[] = QUARN_VERSION;
 
 }  // namespace
 
