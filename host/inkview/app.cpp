@@ -11,11 +11,11 @@ void enter_app() {
     ++st().depth;
 }
 
-static void finish_close(bool from_app);
+static void finish_close();
 
 void leave_app() {
     state& s = st();
-    if (--s.depth == 0 && s.close_pending) finish_close(true);
+    if (--s.depth == 0 && s.close_pending) finish_close();
 }
 
 static void end_app() {
@@ -28,7 +28,7 @@ static void end_app() {
 }
 
 // Delivers the exit event once, outside any other app code, and ends the app.
-static void finish_close(bool) {
+static void finish_close() {
     state& s = st();
     s.close_pending = false;
     s.closing = true;
@@ -119,7 +119,7 @@ void turn_reader() {
 void exit_app() {
     state& s = st();
     if (!s.running || s.closing) return;
-    finish_close(false);
+    finish_close();
 }
 
 int send_key(int type, int code) {
@@ -241,7 +241,7 @@ void CloseApp(void) {
     if (!s.running || s.closing || s.close_pending) return;
     s.close_pending = true;
     if (s.obs) s.obs->on_close();
-    if (s.depth == 0) finish_close(true);
+    if (s.depth == 0) finish_close();
 }
 
 void SetHardTimer(const char* name, timer_proc proc, int ms) {

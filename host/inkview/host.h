@@ -72,6 +72,10 @@ struct options {
 // options. The observer and the front end stay set.
 void reset(const options& opt);
 const options& current_options();
+// Where a reader path under /mnt/ext1 lies under root, the folder that stands
+// for it; "" for a path outside /mnt/ext1, one that would climb out with
+// "..", or a folder.
+std::string host_path_under(const std::string& root, const char* path);
 
 // When a program calls InkViewMain without having reset the stand-in first
 // (a reader's app that knows nothing of it), InkViewMain calls this instead,
