@@ -111,7 +111,8 @@ test('on a phone, a whole game by touch on the keys on screen, the panel whole i
   await withPage(async ({ page, problems }) => {
     const names = Object.fromEntries(Object.keys(PC_KEYS).map((k) => [k, k]));
     await playAGame(page, touchPad(page), names);
-    // Back, then the quit dialog's first button quits.
+    // A game under way, Back, then the quit dialog's first button quits.
+    await touchPad(page).tap('ok');
     await touchPad(page).tap('back');
     await touchPad(page).tap('ok');
     assert.equal(await page.evaluate(() => window.quarn.running()), false);
