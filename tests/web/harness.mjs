@@ -34,10 +34,11 @@ const hooks = readFileSync(fileURLToPath(new URL('./hooks.js', import.meta.url))
 
 // Serves the files of dir on 127.0.0.1 at a port the system picks; with
 // hooks, index.html carries the tests' script. `requests` lists the paths
-// asked for.
+// asked for, `sent` the bytes sent for each.
 export async function serve(dir, { hooks: withHooks = true } = {}) {
   const root = resolve(dir);
   const requests = [];
+  const sent = new Map();  // path -> bytes of the files' bodies sent
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     requests.push(path);
@@ -46,20 +47,29 @@ export async function serve(dir, { hooks: withHooks = true } = {}) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, {
-      'Content-Type': types[extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store',
-    });
+    // Kept by the browser, asked again each time: a reload gets the new
+    // build, and an unchanged file costs no second download.
+    const modified = statSync(file).mtime.toUTCString();
+    if (req.headers['if-modified-since'] === modified) {
+      res.writeHead(304).end();
+      return;
+    }
     let body = readFileSync(file);
     if (withHooks && extname(file) === '.html') {
-      body = body.toString('utf8').replace('<script src="page.js">',
-                                           `<script>${hooks}</script>\n<script src="page.js">`);
+      body = Buffer.from(body.toString('utf8').replace('<script src="page.js">',
+                                                       `<script>${hooks}</script>\n<script src="page.js">`));
     }
+    sent.set(path, (sent.get(path) || 0) + body.length);
+    res.writeHead(200, {
+      'Content-Type': types[extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+      'Last-Modified': modified,
+    });
     res.end(body);
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, requests,
+  return { url: `http://127.0.0.1:${port}/`, requests, sent,
            close: () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); }) };
 }
 
