@@ -40,9 +40,12 @@ log=$out/build.log
 quiet() {  # quiet COMMAND...: its output only when it fails
     "$@" >"$log" 2>&1 || { echo "perf-doc: '$*' failed:" >&2; tail -n 40 "$log" >&2; exit 1; }
 }
-quiet cmake --preset bench
+# A folder already configured is left to its build step, which configures
+# again when a CMake file changed.
+for preset in bench reader; do
+    [ -f "build/$preset/build.ninja" ] || quiet cmake --preset "$preset"
+done
 quiet cmake --build --preset bench --target quarn-eink-traffic
-quiet cmake --preset reader
 quiet cmake --build --preset reader --target quarn_app
 
 # One file per block, named by the block's command as the doc writes it.
