@@ -24,7 +24,7 @@ cd "$(dirname "$0")/.."
 # end-to-end runner, the ARM cross build, the fuzzers, the web page and its
 # browser tests, the release zip built from clones.
 quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev googletest \
-    libbenchmark-dev libsdl2-dev xvfb xdotool python3 \
+    libbenchmark-dev libsdl2-dev xvfb xdotool python3 valgrind \
     g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev \
     "${QUARN_WEB_TEST_PACKAGES[@]}" \
     "${QUARN_RELEASE_PACKAGES[@]}"
