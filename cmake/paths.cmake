@@ -40,3 +40,16 @@ function(quarn_link_file target option file)
   target_link_options(${target} PRIVATE "LINKER:${option}=link/${name}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${copy}")
 endfunction()
+
+# quarn_glob(OUT_VAR DIR PATTERN...): the files of DIR matching the
+# patterns, DIR taken as it is named (a folder's name may hold *, ? or [);
+# the configure runs again when the set changes.
+function(quarn_glob out dir)
+  string(REGEX REPLACE "([][*?])" "[\\1]" literal "${dir}")
+  set(patterns)
+  foreach(pattern ${ARGN})
+    list(APPEND patterns "${literal}/${pattern}")
+  endforeach()
+  file(GLOB found CONFIGURE_DEPENDS ${patterns})
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
