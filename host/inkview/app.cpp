@@ -107,6 +107,15 @@ void kill_app() {
     end_app();
 }
 
+void turn_reader_to(int orientation) {
+    SetOrientation(orientation);
+    send_event(EVT_ORIENTATION);
+}
+
+void turn_reader() {
+    turn_reader_to(GetOrientation() == 0 ? 3 : 0);
+}
+
 void exit_app() {
     state& s = st();
     if (!s.running || s.closing) return;
@@ -202,8 +211,8 @@ void advance_ms(int64_t ms) {
 void set_refused_font_names(const std::vector<std::string>& names) {
     st().refused_fonts = names;
 }
-void set_forced_line_height(int h) {
-    st().forced_line_height = h;
+void set_reported_line_height(int h) {
+    st().reported_line_height = h;
 }
 
 }  // namespace ivhost

@@ -236,6 +236,7 @@ int SaveConfig(inkview_config* cfg) {
         fsync(dfd);
         close(dfd);
     }
+    config_saved(cfg->path);
     return 1;
 }
 

@@ -45,7 +45,8 @@ void fonts_reset();
 inkview_font* ui_font(int size, bool bold);
 int text_width(inkview_font* f, const char* s, size_t n);
 int font_ascent(inkview_font* f);
-int font_line_height(inkview_font* f);
+// The face's own line height, by which the stand-in spaces its lines.
+int face_line_height(inkview_font* f);
 // Draws one line with its baseline at y, clipped to clip.
 void draw_text_line(surface& s, const rect& clip, inkview_font* f, int x, int baseline,
                     uint8_t grey, const char* text, size_t n);
@@ -89,6 +90,7 @@ struct state {
     rect unchecked[max_unchecked] = {};
     int unchecked_count = 0;
 
+    bool update_log_on = false;
     std::vector<update_record> updates;
     bool draw_log_on = false;
     std::vector<draw_call> draws;
@@ -112,7 +114,7 @@ struct state {
     int swallow_code = 0;
 
     std::vector<std::string> refused_fonts;
-    int forced_line_height = -1;
+    int reported_line_height = 0;
 };
 
 state& st();
@@ -125,6 +127,8 @@ void draw_logged(const char* op, std::initializer_list<int> args, const char* te
 // The panel is base plus every overlay from now on: marks it to be put
 // together at the next look, and tells the observer.
 void recompose_panel();
+// SaveConfig wrote the file at this host path: tells the observer.
+void config_saved(const std::string& path);
 // The panel as it is now.
 const std::vector<uint8_t>& current_panel();
 void set_screen_size(int w, int h);

@@ -1,6 +1,7 @@
 // The screen image, the panel, drawing and the panel updates.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "inkview/internal.h"
 
@@ -124,7 +125,12 @@ static void size_buffers() {
 void recompose_panel() {
     state& s = st();
     s.panel_stale = true;
-    if (s.obs) s.obs->on_panel_changed();
+    if (s.obs) s.obs->on_panel_changed({0, 0, s.w, s.h});
+}
+
+void config_saved(const std::string& path) {
+    state& s = st();
+    if (s.obs) s.obs->on_config_saved(path);
 }
 
 const std::vector<uint8_t>& current_panel() {
@@ -146,22 +152,22 @@ const std::vector<uint8_t>& current_panel() {
 }
 
 // One row of an update: the panel shows the pixels that changed since they
-// were last pushed (every pixel for a full refresh or the strict model),
-// thresholded by a black-and-white update; pushed remembers the image.
+// were last pushed (every pixel for a full refresh or the strict and image
+// models), thresholded by a black-and-white update; pushed remembers the
+// image.
 static void push_row(const uint8_t* __restrict img, uint8_t* __restrict was,
                      uint8_t* __restrict shown, int n, bool every, bool bw) {
     if (every && !bw) {
-        // A full refresh, or a grey update of the strict model: the image as it is.
-        for (int i = 0; i < n; ++i) shown[i] = was[i] = img[i];
+        // The image as it is: a full refresh, a grey update of the strict
+        // model, any update of the image model.
+        std::memcpy(shown, img, size_t(n));
+        std::memcpy(was, img, size_t(n));
         return;
     }
-    if (!every) {
-        // Most rows of a partial update are unchanged: the cell's face under
-        // a cursor frame, the header beside the clock.
-        bool changed = false;
-        for (int i = 0; i < n; ++i) changed |= img[i] != was[i];
-        if (!changed) return;
-    }
+    // Most rows of a partial update are unchanged: the cell's face under a
+    // cursor frame, the header beside the clock. The C library compares
+    // many bytes at a time.
+    if (!every && std::memcmp(img, was, size_t(n)) == 0) return;
     // Every pixel is read and written alike, and the rows are of three
     // different buffers (__restrict): so the compiler works on many pixels
     // at a time.
@@ -175,8 +181,8 @@ static void push_row(const uint8_t* __restrict img, uint8_t* __restrict was,
 
 static void push(update_mode mode, const rect& r) {
     state& s = st();
-    const bool bw = mode == update_mode::bw;
-    const bool every = mode == update_mode::full || s.opt.panel == panel_model::strict;
+    const bool bw = mode == update_mode::bw && s.opt.panel != panel_model::image;
+    const bool every = mode == update_mode::full || s.opt.panel != panel_model::changed;
     for (int j = r.y; j < r.y + r.h; ++j) {
         const size_t at = size_t(j) * s.w + r.x;
         push_row(&s.image[at], &s.pushed[at], &s.base[at], r.w, every, bw);
@@ -191,12 +197,12 @@ static void push(update_mode mode, const rect& r) {
     }
     s.unchecked_count = kept;
     update_record u{mode, r.x, r.y, r.w, r.h};
-    s.updates.push_back(u);
+    if (s.update_log_on) s.updates.push_back(u);
     // The panel is put together when someone looks: most pushes are never
     // looked at on their own (a fuzzing step, a script's step).
     if (s.overlays.empty() && !s.panel_stale) {
         s.panel_due = s.panel_due.w == 0 ? r : bounds(s.panel_due, r);
-        if (s.obs) s.obs->on_panel_changed();
+        if (s.obs) s.obs->on_panel_changed({r.x, r.y, r.w, r.h});
     } else {
         // The overlay stays on top of whatever the app pushes meanwhile.
         recompose_panel();
@@ -243,11 +249,26 @@ const uint8_t* pushed() {
 }
 
 const char* panel_model_name(panel_model m) {
-    return m == panel_model::strict ? "strict" : "changed";
+    switch (m) {
+        case panel_model::changed:
+            return "changed";
+        case panel_model::strict:
+            return "strict";
+        case panel_model::image:
+            return "image";
+    }
+    return "changed";
+}
+
+std::string panel_model_names(const char* between) {
+    std::string s;
+    for (panel_model m : panel_models)
+        s += (s.empty() ? "" : between) + std::string(panel_model_name(m));
+    return s;
 }
 
 bool parse_panel_model(const std::string& name, panel_model* out) {
-    for (panel_model m : {panel_model::changed, panel_model::strict}) {
+    for (panel_model m : panel_models) {
         if (name == panel_model_name(m)) {
             *out = m;
             return true;
@@ -304,6 +325,11 @@ const char* update_mode_name(update_mode m) {
     return "partial";
 }
 
+void set_update_log(bool on) {
+    state& s = st();
+    s.update_log_on = on;
+    if (!on) s.updates = {};
+}
 const std::vector<update_record>& update_log() {
     return st().updates;
 }

@@ -13,6 +13,7 @@
 
 #include "event_lines.h"
 #include "inkview/host.h"
+#include "printable.h"
 #include "screens/reader_screens.h"
 
 namespace quarn_sim {
@@ -57,27 +58,9 @@ bool parse_int(const std::string& s, int64_t lo, int64_t hi, int64_t& v) {
     return v >= lo && v <= hi;
 }
 
-// A word of the script or the command line as an error message shows it:
-// bytes outside printable ASCII escaped, so that none reaches the terminal
-// as a control sequence, and cut, so that a word of megabytes stays short.
+// A word of the script or the command line as an error message shows it.
 std::string shown(const std::string& word) {
-    constexpr size_t most = 48;
-    std::string out;
-    size_t i = 0;
-    for (; i < word.size() && i < most; ++i) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c >= 0x20 && c < 0x7f) {
-            out += char(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    if (i < word.size()) out += "... (" + std::to_string(word.size()) + " bytes)";
-    return out;
+    return ivhost::printable(word);
 }
 
 // Longer script lines are refused: no command needs more, and reading one
@@ -309,10 +292,17 @@ class runner : public ivhost::front_end, public event_lines::writer {
         (this->*cmd->run)(w);
     }
 
+    // A side in decimal only: sizes take no other base.
+    int side(const std::vector<std::string>& a, size_t i, const char* what) {
+        int v = 0;
+        if (!reader_screens::parse_side(a[i], reader_screens::sim_sides, &v))
+            fail(shown(a[0]) + ": bad " + what + " '" + shown(a[i]) + "'");
+        return v;
+    }
     void cmd_screen(const words& w) {
         arity(w.a, 3);
-        opts_.width = int(number(w.a, 1, 1, 16384, "width"));
-        opts_.height = int(number(w.a, 2, 1, 16384, "height"));
+        opts_.width = side(w.a, 1, "width");
+        opts_.height = side(w.a, 2, "height");
     }
     void cmd_clock(const words& w) {
         arity(w.a, 2);
@@ -383,8 +373,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
     }
     void cmd_orientation(const words& w) {
         arity(w.a, 2);
-        SetOrientation(int(number(w.a, 1, 0, 3, "orientation")));
-        ivhost::send_event(EVT_ORIENTATION);
+        ivhost::turn_reader_to(int(number(w.a, 1, 0, 3, "orientation")));
     }
     void cmd_show(const words& w) {
         arity(w.a, 1);
@@ -479,9 +468,11 @@ std::string help_text(const std::string& program) {
         "                         default a fresh temporary folder, removed at the end\n"
         "  --screen WxH|NAME      the screen, 600x800 by default; names:\n";
     s += reader_screens::preset_lines(27);
-    s += "  --panel changed|strict how a partial update reaches the panel: only the\n"
+    s += "  --panel changed|strict|image\n"
+         "                         how a partial update reaches the panel: only the\n"
          "                         pixels that changed (the default, as on a reader),\n"
-         "                         or every pixel of its rectangle\n"
+         "                         every pixel of its rectangle (strict), or the app's\n"
+         "                         image as pushed, without the panel's ghosts (image)\n"
          "  --check-panel          after every command, fail (exit 3) when something\n"
          "                         drawn has not reached the panel\n"
          "  --no-fonts             no font opens, so no text is drawn\n"
@@ -495,38 +486,14 @@ std::string help_text(const std::string& program) {
     return s;
 }
 
-std::string preset_names() {
-    std::string s;
-    for (const reader_screens::preset& p : reader_screens::presets)
-        s += std::string(s.empty() ? "" : ", ") + p.name;
-    return s;
-}
-
 int usage(const std::string& program, const std::string& why) {
     std::cerr << program << ": " << why << "\n"
               << "usage: " << program
-              << " [--root DIR] [--screen WxH|NAME] [--panel changed|strict]\n"
+              << " [--root DIR] [--screen WxH|NAME] [--panel changed|strict|image]\n"
                  "       [--check-panel] [--no-fonts] SCRIPT   (SCRIPT '-' reads standard input)\n"
                  "Try '"
               << program << " --help'.\n";
     return 2;
-}
-
-bool parse_size(const std::string& s, int& w, int& h) {
-    if (const reader_screens::preset* p = reader_screens::find(s)) {
-        w = p->width;
-        h = p->height;
-        return true;
-    }
-    const size_t x = s.find_first_of("xX");
-    if (x == std::string::npos) return false;
-    int64_t a = 0, b = 0;
-    if (!parse_int(s.substr(0, x), 1, 16384, a) || !parse_int(s.substr(x + 1), 1, 16384, b))
-        return false;
-    if (s[0] == '-' || s[0] == '+' || s[x + 1] == '-' || s[x + 1] == '+') return false;
-    w = int(a);
-    h = int(b);
-    return true;
 }
 
 }  // namespace
@@ -606,12 +573,16 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
             opt.root = value;
             have_root = true;
         } else if (take("--screen")) {
-            if (!parse_size(value, opt.width, opt.height))
-                return usage("bad --screen '" + value + "' (WxH, 1 to 16384 each, or " +
-                             preset_names() + ")");
+            if (!reader_screens::parse_screen(value, reader_screens::sim_sides, &opt.width,
+                                              &opt.height))
+                return usage("bad --screen '" + shown(value) + "' (WxH, " +
+                             std::to_string(reader_screens::sim_sides.min) + " to " +
+                             std::to_string(reader_screens::sim_sides.max) + " each, or " +
+                             reader_screens::preset_names() + ")");
         } else if (take("--panel")) {
             if (!ivhost::parse_panel_model(value, &opt.panel))
-                return usage("bad --panel '" + value + "' (changed or strict)");
+                return usage("bad --panel '" + shown(value) + "' (" +
+                             ivhost::panel_model_names(", ") + ")");
         } else if (a == "--check-panel") {
             opt.check_panel = true;
         } else if (a == "--no-fonts") {
@@ -619,7 +590,7 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
         } else if (a == "--root" || a == "--screen" || a == "--panel") {
             return usage(a + " needs a value");
         } else if (a.size() > 1 && a[0] == '-') {
-            return usage("unknown option '" + a + "'");
+            return usage("unknown option '" + shown(a) + "'");
         } else if (have_script) {
             return usage("more than one script");
         } else {

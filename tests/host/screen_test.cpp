@@ -376,6 +376,7 @@ TEST_F(StandIn, PanelModelsByName) {
 }
 
 TEST_F(StandIn, UpdateLogHoldsModeAndClippedRectangle) {
+    ivhost::set_update_log(true);
     PartialUpdate(10, 20, 30, 40);
     PartialUpdateBW(-10, 790, 50, 50);
     PartialUpdate(700, 0, 10, 10);  // wholly off screen: no update
