@@ -1,8 +1,8 @@
-# The browser tests' node_modules, from package.json and package-lock.json
+# A test folder's node_modules, from package.json and package-lock.json
 # of SOURCE, in NODE: `npm ci` only when those files differ from the ones it
 # last installed (a stamp of their sums), so a run with nothing new spends
 # no time on it.
-#   cmake -DSOURCE=DIR -DNODE=DIR -P tests/web/npm_ci.cmake
+#   cmake -DSOURCE=DIR -DNODE=DIR -P cmake/npm_ci.cmake
 file(SHA256 "${SOURCE}/package.json" package)
 file(SHA256 "${SOURCE}/package-lock.json" lock)
 set(want "${package} ${lock}")
