@@ -328,7 +328,7 @@ const char* update_mode_name(update_mode m) {
 void set_update_log(bool on) {
     state& s = st();
     s.update_log_on = on;
-    if (!on) s.updates = {};
+    if (!on) std::vector<update_record>().swap(s.updates);
 }
 const std::vector<update_record>& update_log() {
     return st().updates;
