@@ -211,8 +211,8 @@ void advance_ms(int64_t ms) {
 void set_refused_font_names(const std::vector<std::string>& names) {
     st().refused_fonts = names;
 }
-void set_forced_line_height(int h) {
-    st().forced_line_height = h;
+void set_reported_line_height(int h) {
+    st().reported_line_height = h;
 }
 
 }  // namespace ivhost

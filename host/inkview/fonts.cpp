@@ -201,6 +201,7 @@ open_font make_open_font(std::unique_ptr<font_data> d, int size, int height) {
     of.rec = std::make_unique<inkview_font>();
     of.rec->size = size;
     of.rec->height = height;
+    of.rec->reported_height = 0;
     of.rec->impl = d.get();
     of.data = std::move(d);
     return of;
@@ -333,7 +334,7 @@ int font_ascent(inkview_font* f) {
     return d ? d->shared->ascent : 0;
 }
 
-int font_line_height(inkview_font* f) {
+int face_line_height(inkview_font* f) {
     font_data* d = data_of(f);
     return d ? d->shared->line_height : 0;
 }
@@ -411,9 +412,10 @@ std::vector<std::string> installed_families() {
 using namespace ivhost;
 using namespace ivhost::detail;
 
-// The record is ours here, so the height it reports is used.
-int32_t font_line_height(const inkview_font* font, int32_t size) {
-    return font != nullptr && font->height > 0 ? font->height : size;
+// What the reader build answers (nothing), unless a test made fonts report
+// a height: the game lays out on the PC as on the reader.
+int32_t font_reported_height(const inkview_font* font) {
+    return font != nullptr ? font->reported_height : 0;
 }
 
 extern "C" {
@@ -426,9 +428,9 @@ inkview_font* OpenFont(const char* name, int size, int antialias) {
     std::unique_ptr<font_data> d = load(name, size);
     if (!d) return nullptr;
     d->antialias = antialias != 0;
-    const int height =
-        st().forced_line_height != -1 ? st().forced_line_height : d->shared->line_height;
+    const int height = d->shared->line_height;
     open_font of = make_open_font(std::move(d), size, height);
+    of.rec->reported_height = st().reported_line_height;
     inkview_font* rec = of.rec.get();
     app_fonts().emplace(rec, std::move(of));
     return rec;
@@ -480,7 +482,7 @@ int DrawTextRect(int x, int y, int w, int h, const char* text, int flags) {
             p = q + 1;
         }
     }
-    const int64_t lh = std::max(1, font_line_height(f));
+    const int64_t lh = std::max(1, face_line_height(f));
     const int64_t total = lh * int64_t(lines.size());
     int64_t top = y;
     if (flags & TEXT_VALIGN_MIDDLE)

@@ -12,12 +12,13 @@
 #include "platform/inkview_app.h"
 #include "platform/inkview_screen.h"
 
-// The stand-in's font record. The app only holds it; font_line_height reads
-// it for the app's layout.
+// The stand-in's font record. The app only holds it; font_reported_height
+// tells the app what it reports.
 struct inkview_font {
-    int32_t size;    // pixel size asked for
-    int32_t height;  // line height in pixels; 0 or less when unknown
-    void* impl;      // the stand-in's own data
+    int32_t size;             // pixel size asked for
+    int32_t height;           // the face's own line height, for the stand-in's drawing
+    int32_t reported_height;  // what the app is told: 0 (none, as on a reader) unless a test set it
+    void* impl;               // the stand-in's own data
 };
 
 namespace ivhost {
@@ -224,10 +225,11 @@ bool write_image_png(const std::string& path);
 // Fonts: the names of the font files installed (what EnumFonts lists,
 // unless no_fonts), the everyday sans first.
 std::vector<std::string> installed_families();
-// For tests of the fallback chain: names OpenFont must refuse, and a line
-// height that fonts report instead of their own (-1 = their own).
+// For tests of the fallback chain: names OpenFont must refuse, and the line
+// height that fonts opened from now on report to the app (0, as on a reader
+// and by default: none).
 void set_refused_font_names(const std::vector<std::string>& names);
-void set_forced_line_height(int h);
+void set_reported_line_height(int h);
 
 // ---- disk faults, for tests of the settings file --------------------------
 

@@ -45,7 +45,8 @@ void fonts_reset();
 inkview_font* ui_font(int size, bool bold);
 int text_width(inkview_font* f, const char* s, size_t n);
 int font_ascent(inkview_font* f);
-int font_line_height(inkview_font* f);
+// The face's own line height, by which the stand-in spaces its lines.
+int face_line_height(inkview_font* f);
 // Draws one line with its baseline at y, clipped to clip.
 void draw_text_line(surface& s, const rect& clip, inkview_font* f, int x, int baseline,
                     uint8_t grey, const char* text, size_t n);
@@ -113,7 +114,7 @@ struct state {
     int swallow_code = 0;
 
     std::vector<std::string> refused_fonts;
-    int forced_line_height = -1;
+    int reported_line_height = 0;
 };
 
 state& st();

@@ -29,7 +29,7 @@ inkview_font* bold() {
     return ui_font(text_size(), true);
 }
 int line_h(inkview_font* f) {
-    return f ? std::max(1, font_line_height(f)) : text_size() + 4;
+    return f ? std::max(1, face_line_height(f)) : text_size() + 4;
 }
 
 int width_of(inkview_font* f, const std::string& s) {

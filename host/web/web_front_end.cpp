@@ -49,6 +49,7 @@
 #include "game_adapter.h"
 #include "inkview/host.h"
 #include "screens/reader_screens.h"
+#include "ui/texts.h"
 #include "web_keys.h"
 
 namespace {
@@ -221,6 +222,16 @@ EMSCRIPTEN_KEEPALIVE int web_parse_screen(const char* text) {
 // The panel as an 8-bit grey PNG file; 0 when it cannot be written.
 EMSCRIPTEN_KEEPALIVE int web_write_png(const char* path) {
     return path && ivhost::write_png(path) ? 1 : 0;
+}
+
+// The language the game plays in: 1 English, 0 Russian.
+EMSCRIPTEN_KEEPALIVE int web_language() {
+    return get_language();
+}
+
+// The key code of a key on the page's pad ("up", "ok", "menu", ...); 0 for none.
+EMSCRIPTEN_KEEPALIVE int web_pad_key(const char* name) {
+    return web::pad_key(name ? name : "");
 }
 
 // The key code of the reader's key a PC key stands for; 0 for none.

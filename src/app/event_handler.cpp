@@ -19,6 +19,7 @@ void start_up() {
     fill_key_map();
     set_key_map(key_map, KEY_MAP_ENTRIES);
     key_state_reset();
+    key_test_hold_reset();
     reset_game_state(&g_game);
     // The reader's language first; the settings file may override it.
     const char* language = nullptr;
@@ -41,6 +42,7 @@ void shut_down() {
 
 int route_key(int type, int code) {
     if (key_test) return key_test_key(type, code);
+    if (key_test_hold_event(type, code) != 0) return 1;
     const int32_t lkey = map_key(code);
     // Unknown keys stay InkView's and leave any pending hold alone.
     if (lkey == LKEY_NONE) return 0;
@@ -94,6 +96,7 @@ int event_handler(int type, int par1, int par2) {
 
 void reset_to_load_state() {
     key_test = 0;
+    key_test_hold_reset();
     clock_armed = 0;
     set_language(LANG_ENGLISH);
     memset(key_map, 0, sizeof key_map);

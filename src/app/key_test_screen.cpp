@@ -15,6 +15,14 @@ int32_t key_test = 0;
 
 namespace {
 
+// The key whose repeat left the screen, until its release: the player was
+// holding it to leave, not to play, so the rest of the hold is not the game's.
+struct leaving_hold {
+    int32_t held;  // 1 while that key is down
+    int32_t code;
+};
+leaving_hold g_leaving = {0, 0};
+
 constexpr int32_t LINE_SIZE = 64;
 constexpr int32_t HEADER_FONT_SIZE = 34;
 constexpr int32_t HINT_FONT_SIZE = 20;
@@ -64,6 +72,7 @@ void key_test_screen(int32_t code, const char* text) {
 
 void key_test_enter() {
     key_test = 1;
+    key_test_hold_reset();
     stop_play_clock();
     key_test_screen(0, "-");
 }
@@ -79,7 +88,23 @@ int key_test_key(int type, int code) {
         }
     } else if (type == EVT_KEY_REPEAT) {
         // Holding any key is the way out for a reader without a Back key.
+        g_leaving = {1, code};
         leave_key_test();
     }
     return 1;
+}
+
+int key_test_hold_event(int type, int code) {
+    if (g_leaving.held == 0 || code != g_leaving.code) return 0;
+    if (type == EVT_KEY_PRESS) {
+        // Its release never came: this is a new press, and it plays.
+        key_test_hold_reset();
+        return 0;
+    }
+    if (type == EVT_KEY_RELEASE) key_test_hold_reset();
+    return 1;
+}
+
+void key_test_hold_reset() {
+    g_leaving = {0, 0};
 }
