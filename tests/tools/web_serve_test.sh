@@ -18,13 +18,13 @@ echo '<canvas id="panel"></canvas>' >"$tmp/index.html"
 
 # A port of the system's choosing, held open by a listener of our own.
 python3 -c '
-import socket, sys
+import signal, socket
 s = socket.socket()
 s.bind(("127.0.0.1", 0))
 s.listen()
 print(s.getsockname()[1], flush=True)
-sys.stdin.read()
-' >"$tmp/port" < <(sleep 300) &
+signal.pause()
+' >"$tmp/port" 2>/dev/null </dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$tmp/port" ] && break; sleep 0.1; done
 port=$(cat "$tmp/port")
