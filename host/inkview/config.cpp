@@ -40,7 +40,7 @@ const char* const reader_root = "/mnt/ext1";
 // The host path for a reader path, or "" when it lies outside the data root
 // or would climb out of it.
 std::string host_path(const char* path) {
-    const std::string& root = st().opt.root;
+    const std::string& root = stand_in().opt.root;
     if (!path || root.empty()) return "";
     const size_t n = strlen(reader_root);
     if (strncmp(path, reader_root, n) != 0 || (path[n] != '/' && path[n] != 0)) return "";
