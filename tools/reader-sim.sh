@@ -4,7 +4,7 @@
 set -euo pipefail
 usage() {
     cat <<'USAGE'
-usage: tools/reader-sim.sh [--root DIR] [--screen WxH|NAME] [--panel changed|strict]
+usage: tools/reader-sim.sh [--root DIR] [--screen WxH|NAME] [--panel changed|strict|image]
                            [--check-panel] [--no-fonts] SCRIPT|-
 Plays the reader's binary as it is shipped, build/reader/quarn.app, under
 qemu-arm with our ARM stand-in as its libinkview.so. Takes quarn-sim's
@@ -23,8 +23,15 @@ sysroot=${QUARN_READER_SYSROOT:-/usr/arm-linux-gnueabi}
 # --help: this usage, then quarn-sim's list of the options and script
 # commands (the same runner), from the PC's quarn-sim when one is built; the
 # reader's binary is not started for it.
+# An option's value is a value, even one that reads -h (--root -h).
+value_next=false
 for a in "$@"; do
+    if $value_next; then
+        value_next=false
+        continue
+    fi
     case $a in
+        --root | --screen | --panel) value_next=true ;;
         -h | --help)
             usage
             echo
