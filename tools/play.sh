@@ -18,9 +18,10 @@ text, keys included):
   --root DIR         the folder for the reader's /mnt/ext1, where settings and
                      records live; ~/.local/share/quarn by default
   --no-flash         full refreshes do not flash black
-  --panel changed|strict
+  --panel changed|strict|image
                      a partial update drives only the changed pixels (the
-                     default, as on a reader) or every pixel of its rectangle
+                     default, as on a reader) or every pixel of its
+                     rectangle; image shows the app's image, without ghosts
   --trace            print key, update, timer and overlay events as JSON lines
 F12 puts a PNG of the panel in the pictures folder.
 USAGE

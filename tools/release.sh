@@ -79,6 +79,13 @@ if [ "$changed" -gt 0 ]; then
     echo "release: note: $changed changed or untracked files are left out; the zip is commit ${commit:0:12}" >&2
 fi
 
+version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' < <(git show "$commit:CMakeLists.txt"))
+[ -n "$version" ] || { echo "release: no project version in CMakeLists.txt" >&2; exit 2; }
+if [ -n "$tag" ] && [ "$tag" != "v$version" ]; then
+    echo "release: tag '$tag' is not v$version, the version in CMakeLists.txt" >&2
+    exit 2
+fi
+
 work=build/reader-release
 src=$work/src
 log=$work/build.log
@@ -88,13 +95,6 @@ rm -rf "$work"
 rm -f "$out"/quarn-*-reader.zip "$out/SHA256SUMS"
 mkdir -p "$src"
 git archive --format=tar "$commit" | tar -x -C "$src"
-
-version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
-[ -n "$version" ] || { echo "release: no project version in CMakeLists.txt" >&2; exit 2; }
-if [ -n "$tag" ] && [ "$tag" != "v$version" ]; then
-    echo "release: tag '$tag' is not v$version, the version in CMakeLists.txt" >&2
-    exit 2
-fi
 
 # The build's own output goes to the log; a failure shows its end.
 failed() {

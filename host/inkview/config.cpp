@@ -36,7 +36,7 @@ constexpr size_t max_line = 4096;     // longer lines are skipped
 constexpr int max_link_hops = 40;     // as the kernel's own limit
 
 std::string host_path(const char* path) {
-    return host_path_under(st().opt.root, path);
+    return host_path_under(stand_in().opt.root, path);
 }
 
 std::string trim(const std::string& s) {

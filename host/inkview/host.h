@@ -134,6 +134,9 @@ int64_t next_due_ms();
 // ---- overlays --------------------------------------------------------------
 
 enum class overlay_kind { none, message, dialog, menu };
+// Levels of a menu the stand-in opens, shows and walks: deeper than any
+// menu the app builds, so that a cycle or a runaway list stops.
+constexpr int max_menu_depth = 8;
 overlay_kind top_overlay();
 // The sim's `menu ID`: walks the open menu as a player would and chooses
 // the command with that id. False when no menu is open or no such command.

@@ -3,6 +3,7 @@
 # the end of the build log (the compiler's own message) and exit 1, and the
 # zip and sums of an earlier good run are gone rather than passing for this
 # one's. The failure is a committed source file that does not compile.
+# Before it, --tag: the project's own version is taken, another refused.
 set -uo pipefail
 repo=$1
 if ! command -v arm-linux-gnueabi-g++ >/dev/null; then
@@ -17,6 +18,16 @@ c=$tmp/quarn
 git clone -q "$repo" "$c" || { echo "FAIL: git clone"; exit 1; }
 (cd "$c" && bash tools/release.sh >good.log 2>&1) || { echo "FAIL: the good release:"; tail -n 20 "$c/good.log"; exit 1; }
 ls "$c"/build/release/quarn-*-reader.zip >/dev/null 2>&1 || { echo "FAIL: the good release left no zip"; exit 1; }
+
+# A version tag that is not the project's version is refused: the release
+# would otherwise carry another version's zip.
+version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' "$c/CMakeLists.txt")
+(cd "$c" && bash tools/release.sh --tag "v$version.9" >tag.out 2>tag.err)
+rc=$?
+[ "$rc" -eq 2 ] && grep -q "is not v$version" "$c/tag.err" ||
+    fail "--tag v$version.9: exit $rc, stderr: $(cat "$c/tag.err")"
+(cd "$c" && bash tools/release.sh --tag "v$version" >tag.out 2>tag.err) ||
+    fail "--tag v$version refused: $(cat "$c/tag.err")"
 
 printf 'static_assert(false, "quarn release probe: this commit does not compile");\n' \
     >"$c/src/game/release_probe.cpp"
