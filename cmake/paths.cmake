@@ -50,6 +50,12 @@ function(quarn_glob out dir)
   foreach(pattern ${ARGN})
     list(APPEND patterns "${literal}/${pattern}")
   endforeach()
-  file(GLOB found CONFIGURE_DEPENDS ${patterns})
+  if(CMAKE_SCRIPT_MODE_FILE)
+    # cmake -P (the binary check's list of InkView operations): no configure
+    # to run again, and CONFIGURE_DEPENDS is an error there.
+    file(GLOB found ${patterns})
+  else()
+    file(GLOB found CONFIGURE_DEPENDS ${patterns})
+  endif()
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
