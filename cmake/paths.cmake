@@ -51,7 +51,8 @@ function(quarn_glob out dir)
     list(APPEND patterns "${literal}/${pattern}")
   endforeach()
   if(CMAKE_SCRIPT_MODE_FILE)
-    # cmake -P (the binary check's list of operations): no configure to redo.
+    # cmake -P (the binary check's list of InkView operations): no configure
+    # to run again, and CONFIGURE_DEPENDS is an error there.
     file(GLOB found ${patterns})
   else()
     file(GLOB found CONFIGURE_DEPENDS ${patterns})
