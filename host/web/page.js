@@ -163,7 +163,8 @@
     const w = canvas.width, h = canvas.height;
     const dpr = window.devicePixelRatio || 1;
     const gap = 8, margin = 8;
-    const roomW = document.documentElement.clientWidth - 2 * margin;
+    // The body's width: the root's leaves out no scrollbar gutter.
+    const roomW = Math.min(document.documentElement.clientWidth, document.body.clientWidth) - 2 * margin;
     const roomH = window.innerHeight - 2 * margin;
     let beside = false;
     let s = Number(opts.scale);
@@ -414,9 +415,20 @@
   canvas.addEventListener('focus', () => canvas.classList.add('focused'));
   canvas.addEventListener('blur', () => canvas.classList.remove('focused'));
 
-  addEventListener('resize', () => {
-    if (M) fitCanvas();
-  });
+  // A new size of the window, a turn of the phone, a scrollbar come or
+  // gone: the panel is fitted again (only when the room changed, since the
+  // fit itself resizes the page).
+  let room = '';
+  function refit() {
+    const now = `${document.body.clientWidth}x${innerHeight}x${devicePixelRatio}`;
+    if (!M || now === room) return;
+    room = now;
+    fitCanvas();
+  }
+  addEventListener('resize', refit);
+  addEventListener('orientationchange', refit);
+  if (window.visualViewport) visualViewport.addEventListener('resize', refit);
+  if (window.ResizeObserver) new ResizeObserver(refit).observe(document.body);
 
   // Leaving the page closes the app, which saves its settings; the save is
   // written to the storage before the page goes.

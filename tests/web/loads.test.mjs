@@ -33,8 +33,11 @@ function placement(page) {
     return {
       left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
       innerWidth, innerHeight, dpr: devicePixelRatio,
-      scrollWidth: document.documentElement.scrollWidth,
-      clientWidth: document.documentElement.clientWidth,
+      // The page's content, whether or not the page hides what spills over.
+      scrollWidth: Math.max(document.documentElement.scrollWidth, document.body.scrollWidth,
+                            document.querySelector('main').scrollWidth),
+      // What the page has room for, a scrollbar's gutter left out.
+      clientWidth: Math.min(document.documentElement.clientWidth, document.body.clientWidth),
       rendering: c.style.imageRendering,
       pad: pad.hidden ? null : { left: p.left, top: p.top, right: p.right, bottom: p.bottom },
     };
@@ -146,17 +149,20 @@ test('the panel is whole in the window at every size, enlarged where there is ro
     { what: 'a wide tablet', viewport: { width: 1366, height: 800, hasTouch: true, isMobile: true },
       pad: 'beside' },
     { what: 'hd on a laptop', viewport: { width: 1366, height: 768 }, query: '?screen=hd' },
+    { what: 'a narrow window', viewport: { width: 660, height: 940 } },
   ];
   for (const c of cases) {
     await withPage(async ({ page, problems }) => {
       const p = await placement(page);
       assertWhole(p, c.what);
-      // The largest that fits: one side of the room is filled, within the
-      // page's margins.
-      const room = p.pad && c.pad === 'under' ? p.innerHeight - (p.pad.bottom - p.pad.top) - 8 : p.innerHeight;
-      assert.ok(p.height >= room - 40 || p.width >= p.clientWidth - 40 -
-                (p.pad && c.pad === 'beside' ? p.pad.right - p.pad.left + 8 : 0),
-                `${c.what}: the panel fills the room (${p.width}x${p.height})`);
+      // The largest that fits, within the page's margins of 8 px (and a
+      // few per cent given up for whole device pixels per panel pixel).
+      const padW = p.pad && c.pad === 'beside' ? p.pad.right - p.pad.left + 8 : 0;
+      const padH = p.pad && c.pad === 'under' ? p.pad.bottom - p.pad.top + 8 : 0;
+      const panel = await page.evaluate(() => [document.getElementById('panel').width,
+                                               document.getElementById('panel').height]);
+      const fit = Math.min((p.clientWidth - 16 - padW) / panel[0], (p.innerHeight - 16 - padH) / panel[1]);
+      assert.ok(p.width >= 0.94 * fit * panel[0], `${c.what}: the panel fills the room (${p.width}x${p.height})`);
       if (c.larger !== undefined) {
         assert.equal(p.width > 600, c.larger, `${c.what}: ${p.width} wide`);
         assert.equal(p.pad, null, `${c.what}: no keys on screen without touch`);
