@@ -35,25 +35,8 @@ constexpr size_t max_read = 1 << 20;  // a longer file is refused whole
 constexpr size_t max_line = 4096;     // longer lines are skipped
 constexpr int max_link_hops = 40;     // as the kernel's own limit
 
-const char* const reader_root = "/mnt/ext1";
-
-// The host path for a reader path, or "" when it lies outside the data root
-// or would climb out of it.
 std::string host_path(const char* path) {
-    const std::string& root = st().opt.root;
-    if (!path || root.empty()) return "";
-    const size_t n = strlen(reader_root);
-    if (strncmp(path, reader_root, n) != 0 || (path[n] != '/' && path[n] != 0)) return "";
-    std::string rest(path + n);
-    size_t i = 0;
-    while (i <= rest.size()) {
-        size_t j = rest.find('/', i);
-        if (j == std::string::npos) j = rest.size();
-        if (rest.compare(i, j - i, "..") == 0) return "";
-        i = j + 1;
-    }
-    if (rest.empty() || rest.back() == '/') return "";  // a folder, not a file
-    return root + rest;
+    return host_path_under(stand_in().opt.root, path);
 }
 
 std::string trim(const std::string& s) {
@@ -149,6 +132,24 @@ save_fault injected_save_fault = save_fault::none;
 
 }  // namespace
 }  // namespace detail
+
+const char* const reader_root = "/mnt/ext1";
+
+std::string host_path_under(const std::string& root, const char* path) {
+    if (!path || root.empty()) return "";
+    const size_t n = strlen(reader_root);
+    if (strncmp(path, reader_root, n) != 0 || (path[n] != '/' && path[n] != 0)) return "";
+    std::string rest(path + n);
+    size_t i = 0;
+    while (i <= rest.size()) {
+        size_t j = rest.find('/', i);
+        if (j == std::string::npos) j = rest.size();
+        if (rest.compare(i, j - i, "..") == 0) return "";
+        i = j + 1;
+    }
+    if (rest.empty() || rest.back() == '/') return "";  // a folder, not a file
+    return root + rest;
+}
 
 void set_save_fault(save_fault f) {
     detail::injected_save_fault = f;

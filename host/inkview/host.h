@@ -12,12 +12,13 @@
 #include "platform/inkview_app.h"
 #include "platform/inkview_screen.h"
 
-// The stand-in's font record. The app only holds it; font_line_height reads
-// it for the app's layout.
+// The stand-in's font record. The app only holds it; font_reported_height
+// tells the app what it reports.
 struct inkview_font {
-    int32_t size;    // pixel size asked for
-    int32_t height;  // line height in pixels; 0 or less when unknown
-    void* impl;      // the stand-in's own data
+    int32_t size;             // pixel size asked for
+    int32_t height;           // the face's own line height, for the stand-in's drawing
+    int32_t reported_height;  // what the app is told: 0 (none, as on a reader) unless a test set it
+    void* impl;               // the stand-in's own data
 };
 
 namespace ivhost {
@@ -71,6 +72,10 @@ struct options {
 // options. The observer and the front end stay set.
 void reset(const options& opt);
 const options& current_options();
+// Where a reader path under /mnt/ext1 lies under root, the folder that stands
+// for it; "" for a path outside /mnt/ext1, one that would climb out with
+// "..", or a folder.
+std::string host_path_under(const std::string& root, const char* path);
 
 // When a program calls InkViewMain without having reset the stand-in first
 // (a reader's app that knows nothing of it), InkViewMain calls this instead,
@@ -129,6 +134,9 @@ int64_t next_due_ms();
 // ---- overlays --------------------------------------------------------------
 
 enum class overlay_kind { none, message, dialog, menu };
+// Levels of a menu the stand-in opens, shows and walks: deeper than any
+// menu the app builds, so that a cycle or a runaway list stops.
+constexpr int max_menu_depth = 8;
 overlay_kind top_overlay();
 // The sim's `menu ID`: walks the open menu as a player would and chooses
 // the command with that id. False when no menu is open or no such command.
@@ -224,10 +232,11 @@ bool write_image_png(const std::string& path);
 // Fonts: the names of the font files installed (what EnumFonts lists,
 // unless no_fonts), the everyday sans first.
 std::vector<std::string> installed_families();
-// For tests of the fallback chain: names OpenFont must refuse, and a line
-// height that fonts report instead of their own (-1 = their own).
+// For tests of the fallback chain: names OpenFont must refuse, and the line
+// height that fonts opened from now on report to the app (0, as on a reader
+// and by default: none).
 void set_refused_font_names(const std::vector<std::string>& names);
-void set_forced_line_height(int h);
+void set_reported_line_height(int h);
 
 // ---- disk faults, for tests of the settings file --------------------------
 

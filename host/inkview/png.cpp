@@ -17,7 +17,7 @@ using namespace detail;
 // whatever fwrite and fclose say: a full disk must not leave a cut-off PNG
 // behind a "saved".
 static bool write_grey_png(const std::string& path, const std::vector<uint8_t>& px) {
-    const state& s = st();
+    const state& s = stand_in();
     int len = 0;
     unsigned char* png = stbi_write_png_to_mem(px.data(), s.w, s.w, s.h, 1, &len);
     if (!png) return false;
@@ -37,7 +37,7 @@ bool write_png(const std::string& path) {
 }
 
 bool write_image_png(const std::string& path) {
-    return write_grey_png(path, st().image);
+    return write_grey_png(path, stand_in().image);
 }
 
 }  // namespace ivhost

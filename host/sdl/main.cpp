@@ -102,7 +102,7 @@ int no_display(const std::string& why, const desktop::desktop_options& opt,
 
 // The game's settings file under the data folder, for messages.
 std::string settings_file(const desktop::desktop_options& opt) {
-    return opt.root + (SETTINGS_PATH + std::strlen("/mnt/ext1"));
+    return ivhost::host_path_under(opt.root, SETTINGS_PATH);
 }
 
 }  // namespace

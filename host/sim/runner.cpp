@@ -1,12 +1,11 @@
+// quarn-sim's script interpreter: the commands, run one line at a time on
+// the stand-in, with the virtual clock and the JSON lines they print.
 #include "runner.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -453,180 +452,8 @@ int run_script(std::istream& in, const run_options& opt, const app_adapter& app,
     return r.run_all(err);
 }
 
-namespace {
-
-std::string help_text(const std::string& program) {
-    std::string s =
-        "Usage: " + program +
-        " [OPTIONS] SCRIPT\n"
-        "Runs quarn headless on the InkView stand-in from a script of commands\n"
-        "(SCRIPT, or - for standard input) and prints what happens as JSON lines.\n"
-        "\n"
-        "Options:\n"
-        "  --root DIR             the folder that stands for the reader's /mnt/ext1\n"
-        "                         (settings in DIR/system/config/quarn.cfg); by\n"
-        "                         default a fresh temporary folder, removed at the end\n"
-        "  --screen WxH|NAME      the screen, 600x800 by default; names:\n";
-    s += reader_screens::preset_lines(27);
-    s += "  --panel changed|strict|image\n"
-         "                         how a partial update reaches the panel: only the\n"
-         "                         pixels that changed (the default, as on a reader),\n"
-         "                         every pixel of its rectangle (strict), or the app's\n"
-         "                         image as pushed, without the panel's ghosts (image)\n"
-         "  --check-panel          after every command, fail (exit 3) when something\n"
-         "                         drawn has not reached the panel\n"
-         "  --no-fonts             no font opens, so no text is drawn\n"
-         "  --help                 this text\n"
-         "\n"
-         "Script: one command a line; # starts a comment. K is up, down, left, right,\n"
-         "ok, menu, back or a key code (10, 0x0A); MS are milliseconds.\n";
-    s += runner::command_help();
-    s += "\nExit status: 0 done, 2 a bad option or script line (the line is named on\n"
-         "stderr), 3 a panel check failed.\n";
-    return s;
-}
-
-int usage(const std::string& program, const std::string& why) {
-    std::cerr << program << ": " << why << "\n"
-              << "usage: " << program
-              << " [--root DIR] [--screen WxH|NAME] [--panel changed|strict|image]\n"
-                 "       [--check-panel] [--no-fonts] SCRIPT   (SCRIPT '-' reads standard input)\n"
-                 "Try '"
-              << program << " --help'.\n";
-    return 2;
-}
-
-}  // namespace
-
-bool split_command_line(const std::string& line, std::vector<std::string>* words,
-                        std::string* error) {
-    words->clear();
-    std::string w;
-    bool in_word = false;
-    char quote = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quote == '\'') {
-            if (c == '\'')
-                quote = 0;
-            else
-                w += c;
-        } else if (c == '\\' && (quote == 0 || (i + 1 < line.size() &&
-                                                (line[i + 1] == '"' || line[i + 1] == '\\')))) {
-            if (i + 1 == line.size()) {
-                *error = "a backslash at the end";
-                return false;
-            }
-            w += line[++i];
-            in_word = true;
-        } else if (quote == '"') {
-            if (c == '"')
-                quote = 0;
-            else
-                w += c;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-            in_word = true;
-        } else if (c == ' ' || c == '\t' || c == '\n') {
-            if (in_word) words->push_back(w);
-            w.clear();
-            in_word = false;
-        } else {
-            w += c;
-            in_word = true;
-        }
-    }
-    if (quote) {
-        *error = std::string("unclosed ") + quote;
-        return false;
-    }
-    if (in_word) words->push_back(w);
-    return true;
-}
-
-int sim_main(int argc, char** argv, const app_adapter& app) {
-    const std::string program = app.program;
-    auto usage = [&](const std::string& why) { return quarn_sim::usage(program, why); };
-    run_options opt;
-    std::string script;
-    bool have_script = false, have_root = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i], value;
-        auto take = [&](const char* name) {
-            const std::string n(name);
-            if (a == n) {
-                if (i + 1 >= argc) return false;
-                value = argv[++i];
-                return true;
-            }
-            if (a.compare(0, n.size() + 1, n + "=") == 0) {
-                value = a.substr(n.size() + 1);
-                return true;
-            }
-            return false;
-        };
-        if (a == "--help" || a == "-h") {
-            std::cout << help_text(program);
-            return 0;
-        } else if (take("--root")) {
-            if (value.empty()) return usage("--root needs a folder");
-            opt.root = value;
-            have_root = true;
-        } else if (take("--screen")) {
-            if (!reader_screens::parse_screen(value, reader_screens::sim_sides, &opt.width,
-                                              &opt.height))
-                return usage("bad --screen '" + shown(value) + "' (WxH, " +
-                             std::to_string(reader_screens::sim_sides.min) + " to " +
-                             std::to_string(reader_screens::sim_sides.max) + " each, or " +
-                             reader_screens::preset_names() + ")");
-        } else if (take("--panel")) {
-            if (!ivhost::parse_panel_model(value, &opt.panel))
-                return usage("bad --panel '" + shown(value) + "' (" +
-                             ivhost::panel_model_names(", ") + ")");
-        } else if (a == "--check-panel") {
-            opt.check_panel = true;
-        } else if (a == "--no-fonts") {
-            opt.no_fonts = true;
-        } else if (a == "--root" || a == "--screen" || a == "--panel") {
-            return usage(a + " needs a value");
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage("unknown option '" + shown(a) + "'");
-        } else if (have_script) {
-            return usage("more than one script");
-        } else {
-            script = a;
-            have_script = true;
-        }
-    }
-    if (!have_script) return usage("no script");
-
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (script != "-") {
-        file.open(script);
-        if (!file) {
-            std::cerr << program << ": cannot open '" << shown(script) << "': " << strerror(errno)
-                      << "\n";
-            return 2;
-        }
-        in = &file;
-    }
-    std::string made_root;
-    if (!have_root) {
-        const char* tmp = getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/quarn-sim-XXXXXX";
-        if (!mkdtemp(&tmpl[0])) {
-            std::cerr << program << ": cannot make a temporary folder: " << strerror(errno) << "\n";
-            return 2;
-        }
-        made_root = opt.root = tmpl;
-    }
-    const int status = run_script(*in, opt, app, std::cout, std::cerr);
-    if (!made_root.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(made_root, ec);
-    }
-    return status;
+std::string script_commands_help() {
+    return runner::command_help();
 }
 
 }  // namespace quarn_sim
