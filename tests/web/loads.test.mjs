@@ -139,6 +139,26 @@ test('a full refresh flashes black, then shows the panel; flash=off does not', a
   }, '?flash=off');
 });
 
+// The cursor's fast updates are black and white; on the e-ink panel they
+// leave their ghosts where the cursor was, and the image model shows what
+// the app drew, without them.
+test('panel models: the e-ink panel keeps the cursor\'s ghosts, the image does not', async () => {
+  const expected = await simPanel(join(source, 'docs/screenshots/start.sim'), '600x800', 'en');
+  const cases = [{ panel: 'changed', ghosts: true }, { panel: 'image', ghosts: false }];
+  for (const c of cases) {
+    await withPage(async ({ page, problems }) => {
+      assert.equal(await page.$eval('select[name=panel]', (e) => e.value), c.panel);
+      assert.match(await page.$eval('#panel-note', (e) => e.textContent), new RegExp(`^panel ${c.panel}: `));
+      for (const key of ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp']) await page.keyboard.press(key);
+      const s = await page.evaluate(() => window.quarn.state());
+      assert.deepEqual(s.cursor, [4, 4], c.panel);
+      const diff = firstDifference(await canvasGrey(page), expected);
+      assert.equal(diff !== null, c.ghosts, `${c.panel}: ${diff}`);
+      assert.deepEqual(problems, []);
+    }, `?panel=${c.panel}`);
+  }
+});
+
 test('the panel is whole in the window at every size, enlarged where there is room', async () => {
   const cases = [
     { what: 'a phone', viewport: { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 },
