@@ -110,12 +110,14 @@ async function timeIn(page, what, n, runs) {
       if (w === 'cursor') b.cursorSteps(k);
       else if (w === 'redraw') b.redrawAll(k);
       else if (w === 'paint') for (let i = 0; i < k; ++i) b.paint();
-      else if (w === 'keys') {
-        // Through the page's own key handlers, as a keyboard delivers them.
+      else if (w === 'keys' || w === 'keys+paint') {
+        // Through the page's own key handlers, as a keyboard delivers them;
+        // with what changed put on the canvas after each.
         for (let i = 0; i < k; ++i) {
           const code = i & 1 ? 'ArrowLeft' : 'ArrowRight';
           dispatchEvent(new KeyboardEvent('keydown', { code, key: code }));
           dispatchEvent(new KeyboardEvent('keyup', { code, key: code }));
+          if (w === 'keys+paint') window.quarn.frame();
         }
       }
       return ((performance.now() - t0) * 1000) / k;
@@ -158,8 +160,14 @@ await withPage(async ({ page }) => {
   web.keys = await timeIn(page, 'keys', 500, opts.runs);
   web.redraw = await timeIn(page, 'redraw', 100, opts.runs);
   web.paint = await timeIn(page, 'paint', 100, opts.runs);
+  web.keyPaint = await timeIn(page, 'keys+paint', 500, opts.runs);
   web.agent = await page.browser().version();
 }, '?screen=small&lang=en');
+await withPage(async ({ page }) => {
+  await timeIn(page, 'keys+paint', 100, 1);
+  web.keyPaintHd = await timeIn(page, 'keys+paint', 500, opts.runs);
+  web.paintHd = await timeIn(page, 'paint', 100, opts.runs);
+}, '?screen=hd&lang=en');
 await closeSession();
 
 const pc = opts.quarnBench ? await pcFigures(opts.quarnBench) : {};
@@ -168,4 +176,6 @@ console.log(`${web.agent}, 600x800, Intermediate, first cell opened; medians of 
 console.log(`cursor step (key press and release through the handler): page ${us(web.cursor)}, ` +
             `through the page's key handlers ${us(web.keys)}, PC ${us(pc.cursor)}`);
 console.log(`full repaint (redraw_all): page ${us(web.redraw)}, PC ${us(pc.redraw)}`);
-console.log(`panel to canvas (whole panel): ${us(web.paint)}`);
+console.log(`panel to canvas (whole panel): ${us(web.paint)} at 600x800, ${us(web.paintHd)} at 1072x1448`);
+console.log(`a cursor step through the page's key handlers, its changes put on the canvas: ` +
+            `${us(web.keyPaint)} at 600x800, ${us(web.keyPaintHd)} at 1072x1448 (Beginner)`);
