@@ -157,35 +157,31 @@
     return navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
   }
 
-  // The largest scale at which the panel, and the pad beside or under it,
-  // is whole inside the window; the pad goes where the panel is larger.
+  // The largest scale at which the panel is whole inside the window, with
+  // the keys on screen whole beside or under it. Beside it, where that costs
+  // the panel nothing, go the keys, the form and the notes, so that a wide
+  // window shows everything without scrolling; under it on narrow windows.
+  const SIDE_WIDTH = 320, GAP = 8, MARGIN = 8;
   function fitCanvas() {
     const w = canvas.width, h = canvas.height;
     const dpr = window.devicePixelRatio || 1;
-    const gap = 8, margin = 8;
     // The body's width: the root's leaves out no scrollbar gutter.
-    const roomW = Math.min(document.documentElement.clientWidth, document.body.clientWidth) - 2 * margin;
-    const roomH = window.innerHeight - 2 * margin;
-    let beside = false;
+    const roomW = Math.min(document.documentElement.clientWidth, document.body.clientWidth) - 2 * MARGIN;
+    const roomH = window.innerHeight - 2 * MARGIN;
+    const padH = pad.hidden ? 0 : pad.getBoundingClientRect().height + GAP;
+    const fit = (rw, rh) => Math.max(0.01, Math.min(rw / w, rh / h));
+    const under = fit(roomW, roomH - padH);
+    const side = fit(roomW - SIDE_WIDTH - GAP, roomH);
     let s = Number(opts.scale);
+    let beside;
     if (opts.scale === 'fit') {
-      let padW = 0, padH = 0;
-      if (!pad.hidden) {
-        play.classList.remove('beside');
-        const r = pad.getBoundingClientRect();
-        padW = r.width + gap;
-        padH = r.height + gap;
-      }
-      const fit = (rw, rh) => Math.max(0.01, Math.min(rw / w, rh / h));
-      const under = fit(roomW, roomH - padH);
-      const side = fit(roomW - padW, roomH);
-      beside = !pad.hidden && side > under;
+      beside = side >= under;
       s = beside ? side : under;
       // Whole device pixels per panel pixel where that costs little.
       const dev = s * dpr;
       if (dev >= 1 && dev - Math.floor(dev) < 0.05) s = Math.floor(dev) / dpr;
     } else {
-      beside = !pad.hidden && roomW >= w * s + pad.getBoundingClientRect().width + gap;
+      beside = roomW >= w * s + SIDE_WIDTH + GAP;
     }
     play.classList.toggle('beside', beside);
     // Sizes in whole device pixels, never larger than the room.

@@ -40,6 +40,7 @@ function placement(page) {
       clientWidth: Math.min(document.documentElement.clientWidth, document.body.clientWidth),
       rendering: c.style.imageRendering,
       pad: pad.hidden ? null : { left: p.left, top: p.top, right: p.right, bottom: p.bottom },
+      scrollHeight: Math.max(document.documentElement.scrollHeight, document.body.scrollHeight),
     };
   });
 }
@@ -164,8 +165,8 @@ test('the panel is whole in the window at every size, enlarged where there is ro
     { what: 'a phone', viewport: { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 },
       pad: 'under' },
     { what: '1000x700', viewport: { width: 1000, height: 700 }, larger: false },
-    { what: '1280x900', viewport: { width: 1280, height: 900 }, larger: true },
-    { what: '1920x1080', viewport: { width: 1920, height: 1080 }, larger: true },
+    { what: '1280x900', viewport: { width: 1280, height: 900 }, larger: true, all: true },
+    { what: '1920x1080', viewport: { width: 1920, height: 1080 }, larger: true, all: true },
     { what: 'a wide tablet', viewport: { width: 1366, height: 800, hasTouch: true, isMobile: true },
       pad: 'beside' },
     { what: 'hd on a laptop', viewport: { width: 1366, height: 768 }, query: '?screen=hd' },
@@ -177,12 +178,16 @@ test('the panel is whole in the window at every size, enlarged where there is ro
       assertWhole(p, c.what);
       // The largest that fits, within the page's margins of 8 px (and a
       // few per cent given up for whole device pixels per panel pixel).
-      const padW = p.pad && c.pad === 'beside' ? p.pad.right - p.pad.left + 8 : 0;
+      // Beside it, the column of the keys and the form.
+      const side = await page.evaluate(() => document.getElementById('side').getBoundingClientRect());
+      const padW = side.left >= p.right ? side.right - side.left + 8 : 0;
       const padH = p.pad && c.pad === 'under' ? p.pad.bottom - p.pad.top + 8 : 0;
       const panel = await page.evaluate(() => [document.getElementById('panel').width,
                                                document.getElementById('panel').height]);
       const fit = Math.min((p.clientWidth - 16 - padW) / panel[0], (p.innerHeight - 16 - padH) / panel[1]);
       assert.ok(p.width >= 0.94 * fit * panel[0], `${c.what}: the panel fills the room (${p.width}x${p.height})`);
+      // A wide window shows everything, the form too, without scrolling.
+      if (c.all) assert.ok(p.scrollHeight <= p.innerHeight, `${c.what}: ${p.scrollHeight} tall`);
       if (c.larger !== undefined) {
         assert.equal(p.width > 600, c.larger, `${c.what}: ${p.width} wide`);
         assert.equal(p.pad, null, `${c.what}: no keys on screen without touch`);

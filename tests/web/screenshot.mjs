@@ -30,7 +30,7 @@ for (let i = 0; i < args.length; ++i) {
 
 process.env.QUARN_WEB_SITE = site;
 await withPage(async ({ page }) => {
-  await page.setViewport({ width: 660, height: 940 });
+  await page.setViewport({ width: 1000, height: 760 });
   // Held on the page's own clock, which the tests' script moves.
   const advance = (ms) => page.evaluate((t) => window.quarn.advance(t), ms);
   const tap = async (key, ms = 30) => {
