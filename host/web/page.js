@@ -41,6 +41,11 @@
   const params = new URLSearchParams(location.search);
   const warnings = [];
   const has = (list, v) => list.some((x) => x === v);
+  // What the address said, as the page repeats it: short, control characters shown.
+  const quoted = (text) => {
+    const t = text.replace(/[\u0000-\u001f\u007f]/g, '\ufffd');
+    return `'${t.length > 40 ? `${t.slice(0, 40)}…` : t}'`;
+  };
 
   // A plain decimal number: no hexadecimal, binary, exponent or sign.
   function decimal(text) {
@@ -53,7 +58,7 @@
       if (!params.has(name)) return fallback;
       const v = params.get(name).trim().toLowerCase();
       if (valid(v)) return v;
-      warnings.push(`${name} '${params.get(name)}' is not one of the choices; ${fallback} is used`);
+      warnings.push(`${name} ${quoted(params.get(name))} is not one of the choices; ${fallback} is used`);
       return fallback;
     };
     const browserLanguage = (navigator.language || '').toLowerCase().slice(0, 2);
@@ -480,7 +485,7 @@
     let size = parseScreen(opts.screen);
     if (!size) {
       const fallback = choices.screens[0].name;
-      warnings.push(`screen '${opts.screen}' is neither a preset nor WxH; ${fallback} is used`);
+      warnings.push(`screen ${quoted(opts.screen)} is neither a preset nor WxH; ${fallback} is used`);
       opts.screen = fallback;
       size = parseScreen(opts.screen);
       fillForm();

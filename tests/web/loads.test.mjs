@@ -103,6 +103,9 @@ test('options that are none of the choices fall back, said on the page, not as a
     { query: '?scale=0x2', size: [600, 800], said: [/scale '0x2'/] },
     { query: '?scale=1e0', size: [600, 800], said: [/scale '1e0'/] },
     { query: '?screen=600x0x10', size: [600, 800], said: [/screen '600x0x10'/] },
+    // Said back short, a control character as the mark for one.
+    { query: `?screen=${'9'.repeat(100)}&lang=e%1Bn`, size: [600, 800],
+      said: [/screen '9{40}…' is neither/, /lang 'e\ufffdn'/] },
   ];
   for (const c of cases) {
     await withPage(async ({ page, problems }) => {
