@@ -113,6 +113,9 @@ struct state {
 
     std::vector<std::string> refused_fonts;
     int forced_line_height = -1;
+
+    // Why the latest SaveConfig failed; "" after a success.
+    std::string save_error;
 };
 
 state& st();
