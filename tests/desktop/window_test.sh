@@ -349,6 +349,8 @@ done
 kill -0 "$quarn_pid" 2>/dev/null && die "quarn still runs 15 s after Back"
 wait "$quarn_pid" || fail "quarn without a data folder to write exited $?"
 quarn_pid=
+grep -q '^quarn: the settings and records were not saved: cannot make the folders of /proc/self/system/config/quarn.cfg: ' "$err" ||
+    fail "the failed save at exit is not said: $(cat "$err")"
 
 # ---- closing the window saves the settings too; a named screen ------------
 start close --screen medium --no-flash
