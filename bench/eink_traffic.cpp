@@ -15,6 +15,7 @@
 #include "game/game_state.h"
 #include "player.h"
 #include "render/layout.h"
+#include "screens/reader_screens.h"
 
 namespace {
 
@@ -118,9 +119,11 @@ int main(int argc, char** argv) {
         } else if (a == "--seed") {
             if (!parse_long(v, 0, 1000000, seed)) return usage();
         } else if (a == "--screen") {
-            if (std::sscanf(v, "%ldx%ld", &width, &height) != 2 || width < 100 || height < 100 ||
-                width > 4096 || height > 4096)
+            int w = 0, h = 0;
+            if (!reader_screens::parse_screen(v, reader_screens::player_sides, &w, &h))
                 return usage();
+            width = w;
+            height = h;
         } else {
             return usage();
         }

@@ -15,6 +15,8 @@
 
 #include "game/game_state.h"
 #include "player.h"
+#include "printable.h"
+#include "screens/reader_screens.h"
 
 #ifdef QUARN_COUNT_PIXELS
 namespace {
@@ -108,21 +110,24 @@ int main(int argc, char** argv) {
         } else if (a == "--difficulty") {
             difficulty = std::strtol(argv[i + 1], nullptr, 10);
         } else if (a == "--screen") {
-            if (std::sscanf(argv[i + 1], "%ldx%ld", &width, &height) != 2) {
-                std::fprintf(stderr, "%s: bad --screen '%s' (WxH)\n", argv[0], argv[i + 1]);
+            int w = 0, h = 0;
+            if (!reader_screens::parse_screen(argv[i + 1], reader_screens::player_sides, &w, &h)) {
+                std::fprintf(stderr, "%s: bad --screen '%s' (WxH, %d to %d each)\n", argv[0],
+                             ivhost::printable(argv[i + 1]).c_str(),
+                             reader_screens::player_sides.min, reader_screens::player_sides.max);
                 return 2;
             }
+            width = w;
+            height = h;
         } else {
             std::fprintf(stderr, "usage: %s [--games N] [--difficulty D] [--screen WxH]\n",
                          argv[0]);
             return 2;
         }
     }
-    if (games < 1 || games > 1000 || difficulty < 0 || difficulty >= DIFFICULTY_COUNT ||
-        width < 100 || height < 100 || width > 4096 || height > 4096) {
-        std::fprintf(stderr,
-                     "%s: --games 1..1000, --difficulty 0..%d, --screen 100..4096 each way\n",
-                     argv[0], int(DIFFICULTY_COUNT) - 1);
+    if (games < 1 || games > 1000 || difficulty < 0 || difficulty >= DIFFICULTY_COUNT) {
+        std::fprintf(stderr, "%s: --games 1..1000, --difficulty 0..%d\n", argv[0],
+                     int(DIFFICULTY_COUNT) - 1);
         return 2;
     }
 

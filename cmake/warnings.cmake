@@ -7,7 +7,8 @@ function(quarn_system_flags target)
     -fno-exceptions -fno-rtti)
 endfunction()
 
-# Host-side code: warnings on, not fatal.
+# Host-side code, the tests, benchmarks and fuzz targets: warnings on and
+# fatal too, so that none piles up unseen in a build nobody reads.
 function(quarn_host_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()

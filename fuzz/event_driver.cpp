@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,18 +29,28 @@ constexpr int known_codes[] = {KEY_CODE_BACKSPACE, KEY_CODE_OK,    KEY_CODE_UP, 
                                KEY_CODE_BACK,      KEY_CODE_PREV2, KEY_CODE_NEXT2};
 constexpr int known_count = sizeof known_codes / sizeof known_codes[0];
 
-// Every item of the menu, then ids that no item has.
-constexpr int menu_id_count = 1 + DIFFICULTY_COUNT + (MENU_QUIT - MENU_QUESTION + 1) + 2;
-constexpr std::array<int, menu_id_count> menu_ids = [] {
-    std::array<int, menu_id_count> ids{};
-    int n = 0;
-    ids[n++] = MENU_NEW_GAME;
-    for (int d = 0; d < DIFFICULTY_COUNT; ++d) ids[n++] = MENU_DIFFICULTY + d;
-    for (int id = MENU_QUESTION; id <= MENU_QUIT; ++id) ids[n++] = id;
+// The command ids of the menu as the game built it from its table at the
+// last opening, level by level in order (so a new row is fuzzed too), then
+// two ids that no item has. Only an open menu takes a choice, and an open
+// menu is a built one.
+int menu_id(uint8_t pick) {
+    constexpr int room = MAIN_MENU_ITEMS + DIFFICULTY_MENU_ITEMS + 2;
+    int ids[room];
+    int n = 0, highest = 0;
+    auto add = [&](const menu_item& m) {
+        if (m.type != MENU_ITEM_COMMAND || n >= room - 2) return;
+        ids[n++] = m.id;
+        highest = std::max(highest, int(m.id));
+    };
+    for (const menu_item* item = main_menu; item->type != MENU_ITEM_END; ++item) {
+        add(*item);
+        if (item->type == MENU_ITEM_SUBMENU && item->submenu != nullptr)
+            for (const menu_item* m = item->submenu; m->type != MENU_ITEM_END; ++m) add(*m);
+    }
     ids[n++] = 0;
-    ids[n++] = MENU_QUIT + 1;
-    return ids;
-}();
+    ids[n++] = highest + 1;
+    return ids[pick % n];
+}
 
 struct screen_size {
     int w, h;
@@ -166,7 +176,7 @@ struct event_player : ivhost::front_end {
                 ivhost::advance_ms(in.next() * 100);
                 return "long wait";
             case 9:
-                ivhost::menu_choose(menu_ids[in.next() % menu_id_count]);
+                ivhost::menu_choose(menu_id(in.next()));
                 return "menu";
             case 10:
                 ivhost::menu_cancel();

@@ -5,9 +5,10 @@ usage() {
     cat <<'USAGE'
 usage: tools/check-reader-binary.sh [FILE]     (default build/reader/quarn.app)
 Checks that a reader binary loads on old and new firmware: 32-bit ARM
-soft-float EABI, no glibc symbol version newer than GLIBC_2.4, a stack that
-is not executable, no text relocations, NEEDED exactly libinkview.so and
-libc.so.6, and no unversioned import other than the InkView operations
+soft-float EABI with no VFP or NEON attributes, a SysV hash table (DT_HASH),
+no glibc symbol version newer than GLIBC_2.4, a stack that is not
+executable, no text relocations, NEEDED exactly libinkview.so and libc.so.6,
+and no unversioned import other than the InkView operations
 (cmake/inkview_operations.cmake). Prints what it found; each broken rule
 gives a "FAIL:" line and exit 1; exit 2 when FILE is not there.
 USAGE
@@ -47,12 +48,27 @@ size=$(stat -c %s "$file")
 echo "size:         $size bytes ($(awk -v s="$size" 'BEGIN { printf "%.1f", s / 1024 }') KiB)"
 grep -q ' \.symtab ' <<<"$sections" && stripped=no || stripped=yes
 echo "stripped:     $stripped"
-cpu=$("$readelf" -A "$file" 2>/dev/null | sed -n 's/^ *Tag_CPU_arch: *//p')
+attributes=$("$readelf" -A "$file" 2>/dev/null || true)
+cpu=$(sed -n 's/^ *Tag_CPU_arch: *//p' <<<"$attributes")
 echo "architecture: $class $machine${cpu:+ $cpu}, ${flags#*, }"
 if [ "$class" != ELF32 ] || [ "$machine" != ARM ] ||
     ! grep -q 'Version5 EABI' <<<"$flags" || ! grep -q 'soft-float' <<<"$flags"; then
     fail "not a 32-bit ARM soft-float EABI binary"
 fi
+
+# Old cores have no floating-point unit: a file built for one (VFP, NEON)
+# dies on them with an illegal instruction, whatever its header's flags say.
+fpu=$(grep -E '^ *Tag_(FP_arch|VFP_arch|Advanced_SIMD_arch|ABI_VFP_args|ABI_HardFP_use|MVE_arch):' \
+    <<<"$attributes" | sed -E 's/^ *Tag_//; s/: */ /' | words || true)
+echo "fpu:          ${fpu:-none (software floating point)}"
+[ -z "$fpu" ] || fail "asks for a floating-point unit (VFP/NEON attributes): $fpu"
+
+# glibc 2.4's loader reads only the SysV hash table; with DT_GNU_HASH alone
+# it dies (SIGFPE) before main.
+hashes=$(grep -oE '\((GNU_)?HASH\)' <<<"$dynamic" | sed 's/(GNU_HASH)/GNU/; s/(HASH)/SysV/' |
+    sort | words || true)
+echo "hash tables:  ${hashes:-none}"
+grep -qw SysV <<<"$hashes" || fail "no SysV hash table (DT_HASH), which old loaders need"
 
 needed=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic" | sort | words)
 echo "needed:       ${needed:-none}"

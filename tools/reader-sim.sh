@@ -4,24 +4,34 @@
 set -euo pipefail
 usage() {
     cat <<'USAGE'
-usage: tools/reader-sim.sh [--root DIR] [--screen WxH|NAME] [--panel changed|strict]
+usage: tools/reader-sim.sh [--root DIR] [--screen WxH|NAME] [--panel changed|strict|image]
                            [--check-panel] [--no-fonts] SCRIPT|-
 Plays the reader's binary as it is shipped, build/reader/quarn.app, under
 qemu-arm with our ARM stand-in as its libinkview.so. Takes quarn-sim's
 options and behaves as quarn-sim, fonts and PNGs included. Both files come
 from tools/reader-build.sh. QUARN_READER_APP and QUARN_READER_STAND_IN (the
-folder of libinkview.so) name others; a PC binary runs without qemu. A
-wrong option is the stand-in's message, exit 2.
+folder of libinkview.so) name others, QUARN_READER_SYSROOT the C library
+to start it on (default /usr/arm-linux-gnueabi; QEMU_CPU picks the core);
+a PC binary runs without qemu. A wrong option is the stand-in's message,
+exit 2.
 USAGE
 }
 here=$(cd "$(dirname "$0")/.." && pwd)
 app=${QUARN_READER_APP:-$here/build/reader/quarn.app}
 stand_in=${QUARN_READER_STAND_IN:-$here/build/reader-stand-in/host/sim/drop-in}
+sysroot=${QUARN_READER_SYSROOT:-/usr/arm-linux-gnueabi}
 # --help: this usage, then quarn-sim's list of the options and script
 # commands (the same runner), from the PC's quarn-sim when one is built; the
 # reader's binary is not started for it.
+# An option's value is a value, even one that reads -h (--root -h).
+value_next=false
 for a in "$@"; do
+    if $value_next; then
+        value_next=false
+        continue
+    fi
     case $a in
+        --root | --screen | --panel) value_next=true ;;
         -h | --help)
             usage
             echo
@@ -63,6 +73,7 @@ export QUARN_SIM_ARGS="$args"
 machine=$(od -An -tx1 -j18 -N1 "$app" | tr -d ' ')
 if [ "$machine" = 28 ]; then
     command -v qemu-arm >/dev/null || fail "qemu-arm is missing (Debian package qemu-user)"
-    exec qemu-arm -L /usr/arm-linux-gnueabi -E LD_LIBRARY_PATH="$stand_in" "$app"
+    [ -f "$sysroot/lib/ld-linux.so.3" ] || fail "$sysroot has no lib/ld-linux.so.3 (QUARN_READER_SYSROOT)"
+    exec qemu-arm -L "$sysroot" -E LD_LIBRARY_PATH="$stand_in" "$app"
 fi
 LD_LIBRARY_PATH="$stand_in" exec "$app"

@@ -1,65 +1,125 @@
 #!/usr/bin/env bash
-# Builds the download for reader owners: build/release/quarn-VERSION-reader.zip
-# with applications/quarn.app, the install notes in English and Russian and
-# SHA256SUMS. The same commit gives the same bytes in any folder at any time:
-# every date is the last commit's, entries are sorted with fixed modes.
+# Builds the download for reader owners from the committed tree alone (see
+# usage). Nothing of the working tree but this script reaches the zip: no
+# uncommitted edit, no untracked file, no earlier build's cache.
 set -euo pipefail
 
 usage() {
     cat <<'EOF'
-usage: tools/release.sh
-Cross-builds the reader's quarn.app (preset reader-release) and packs
-build/release/quarn-VERSION-reader.zip: applications/quarn.app, install-en.txt,
-install-ru.txt and SHA256SUMS. The file dates are those of the last commit
-(or SOURCE_DATE_EPOCH when set), so two checkouts of one commit give the same
-zip byte for byte.
+usage: tools/release.sh [--tag TAG]
+Builds the reader's quarn.app from the last commit and packs it for reader
+owners:
+  build/release/quarn-VERSION-reader.zip  applications/quarn.app,
+                                          install-en.txt, install-ru.txt and
+                                          SHA256SUMS (for the files inside)
+  build/release/SHA256SUMS                the zip's own sum, to check the
+                                          download before unpacking it
+The commit (git archive HEAD) is exported into build/reader-release and
+configured there afresh (preset reader-release), so uncommitted edits,
+untracked files and earlier builds never reach the zip. Every date in the
+zip is the commit's, or SOURCE_DATE_EPOCH's when set (whole seconds from
+1980-01-01 to 2107-12-31 UTC, the zip's date range), and entries are sorted
+with fixed modes: one commit gives the same bytes in any folder at any time.
+Prints the zip and its sum; the build log only when something fails.
+  --tag TAG   refuse unless TAG is vVERSION (a version tag being released)
 EOF
 }
-case "${1:-}" in
-    "") ;;
-    -h | --help) usage; exit 0 ;;
-    *) echo "release: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
-esac
+tag=
+while [ $# -gt 0 ]; do
+    case $1 in
+        -h | --help) usage; exit 0 ;;
+        --tag)
+            [ $# -ge 2 ] || { echo "release: --tag needs a tag name" >&2; exit 2; }
+            tag=$2
+            shift 2
+            ;;
+        *) echo "release: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
+    esac
+done
+
+# A zip entry's date counts years from 1980 in seven bits: outside that range
+# zip would write 1980 or a wrapped year and still succeed.
+epoch_first=315532800   # 1980-01-01 00:00:00 UTC
+epoch_last=4354819199   # 2107-12-31 23:59:59 UTC
+check_epoch() {  # check_epoch VALUE WHERE
+    case $1 in
+        '' | *[!0-9]*)
+            echo "release: $2 '$1' is not a number of whole seconds" >&2
+            exit 2
+            ;;
+    esac
+    # Leading zeros would read as octal; more than 10 digits is past 2107.
+    local digits=${1#"${1%%[!0]*}"}
+    if [ ${#digits} -gt 10 ] || [ "$((10#${digits:-0}))" -lt "$epoch_first" ] ||
+        [ "$((10#${digits:-0}))" -gt "$epoch_last" ]; then
+        echo "release: $2 '$1' is outside the zip's dates," \
+            "$epoch_first (1980-01-01) to $epoch_last (2107-12-31 UTC)" >&2
+        exit 2
+    fi
+}
+[ -z "${SOURCE_DATE_EPOCH:-}" ] || check_epoch "$SOURCE_DATE_EPOCH" SOURCE_DATE_EPOCH
 
 cd "$(dirname "$0")/.."
+repo=$(pwd)
 . tools/deps.sh
 quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi binutils-arm-linux-gnueabi \
     "${QUARN_RELEASE_PACKAGES[@]}"
 
+commit=$(git rev-parse --verify -q 'HEAD^{commit}' 2>/dev/null) || {
+    echo "release: $repo is not a git checkout with a commit; the zip is built from one" >&2
+    exit 2
+}
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) || {
-        echo "release: not a git checkout; set SOURCE_DATE_EPOCH to the release's time" >&2
-        exit 2
-    }
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
+    check_epoch "$SOURCE_DATE_EPOCH" "the commit's date"
 fi
-if [ -n "$(git status --porcelain --untracked-files=no 2>/dev/null)" ]; then
-    echo "release: warning: files differ from the last commit, so this zip is not that commit's" >&2
-fi
-case $SOURCE_DATE_EPOCH in
-    '' | *[!0-9]*) echo "release: SOURCE_DATE_EPOCH '$SOURCE_DATE_EPOCH' is not whole seconds" >&2; exit 2 ;;
-esac
 export SOURCE_DATE_EPOCH
-version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "release: no project version in CMakeLists.txt" >&2; exit 2; }
+changed=$(git status --porcelain 2>/dev/null | wc -l)
+if [ "$changed" -gt 0 ]; then
+    echo "release: note: $changed changed or untracked files are left out; the zip is commit ${commit:0:12}" >&2
+fi
 
-cmake --preset reader-release >/dev/null
-cmake --build --preset reader-release
+version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' < <(git show "$commit:CMakeLists.txt"))
+[ -n "$version" ] || { echo "release: no project version in CMakeLists.txt" >&2; exit 2; }
+if [ -n "$tag" ] && [ "$tag" != "v$version" ]; then
+    echo "release: tag '$tag' is not v$version, the version in CMakeLists.txt" >&2
+    exit 2
+fi
+
+work=build/reader-release
+src=$work/src
+log=$work/build.log
+out=build/release
+# A zip left from an earlier run must not pass for this one's if it fails.
+rm -rf "$work"
+rm -f "$out"/quarn-*-reader.zip "$out/SHA256SUMS"
+mkdir -p "$src"
+git archive --format=tar "$commit" | tar -x -C "$src"
+
+# The build's own output goes to the log; a failure shows its end.
+failed() {
+    echo "release: $1 failed; the end of $log:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+}
+(cd "$src" && cmake --preset reader-release) >"$log" 2>&1 || failed "configuring"
+(cd "$src" && cmake --build --preset reader-release) >>"$log" 2>&1 || failed "the build"
+app=$src/build/reader-release/quarn.app
 
 # Never pack a file that would not load on every reader.
-bash tools/check-reader-binary.sh build/reader-release/quarn.app >/dev/null || {
-    bash tools/check-reader-binary.sh build/reader-release/quarn.app | grep FAIL >&2
-    echo "release: build/reader-release/quarn.app fails the reader binary check" >&2
+bash "$src/tools/check-reader-binary.sh" "$app" >>"$log" 2>&1 || {
+    grep FAIL "$log" >&2 || true
+    echo "release: $app fails the reader binary check" >&2
     exit 1
 }
 
-out=build/release
-zip_file=$out/quarn-$version-reader.zip
-stage=build/reader-release/package
-rm -rf "$stage"
+zip_name=quarn-$version-reader.zip
+zip_file=$out/$zip_name
+stage=$work/package
 mkdir -p "$stage/applications" "$out"
-install -m 755 build/reader-release/quarn.app "$stage/applications/quarn.app"
+install -m 755 "$app" "$stage/applications/quarn.app"
 for lang in en ru; do
-    sed "s/@VERSION@/$version/g" "docs/release/install-$lang.txt" >"$stage/install-$lang.txt"
+    sed "s/@VERSION@/$version/g" "$src/docs/release/install-$lang.txt" >"$stage/install-$lang.txt"
     chmod 644 "$stage/install-$lang.txt"
 done
 files=(applications/quarn.app install-en.txt install-ru.txt)
@@ -69,8 +129,8 @@ find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 # zip keeps local times and would add to an old archive; -X leaves out the
 # owner and the extra time fields, -D the folder entries.
-rm -f "$zip_file"
 (cd "$stage" && printf '%s\n' "${files[@]}" | LC_ALL=C sort |
-    TZ=UTC0 zip -q -X -D -9 "$OLDPWD/$zip_file" -@)
-echo "release: $zip_file ($(stat -c %s "$zip_file") bytes)"
-(cd "$out" && sha256sum "$(basename "$zip_file")")
+    TZ=UTC0 zip -q -X -D -9 "$repo/$zip_file" -@) >>"$log" 2>&1 || failed "zip"
+(cd "$out" && sha256sum "$zip_name" >SHA256SUMS)
+echo "release: $zip_file ($(stat -c %s "$zip_file") bytes), commit ${commit:0:12}"
+echo "release: $out/SHA256SUMS: $(cat "$out/SHA256SUMS")"

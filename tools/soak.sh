@@ -29,7 +29,10 @@ quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev
 
 cmake --preset release >/dev/null
 cmake --build --preset soak
-# Through ctest, so that its summary line closes the output; -V shows the
-# soak's own figures (actions, memory growth).
-QUARN_SOAK_ACTIONS=$actions ctest --test-dir build/release -R '^reliability\.Soak\.' -V \
-    --no-tests=error
+# Through ctest (the soak test presets), so that its summary line closes the
+# output; they show the soak's own figures (actions, memory growth).
+if [ $# -eq 0 ]; then
+    ctest --preset soak
+else
+    QUARN_SOAK_ACTIONS=$actions ctest --preset soak-actions
+fi

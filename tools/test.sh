@@ -9,9 +9,12 @@ Checks everything CI checks: installs the Debian packages the builds need
 (as root; otherwise prints the one apt-get line), then runs
   cmake --workflow --preset ci
 the dev build and every test of it, which configure, build and test the
-other builds too (asan, arm, reader, reader-stand-in, fuzz, the soak).
+other builds too (asan, arm, reader, the ARM stand-ins on Debian's glibc
+and on glibc 2.4, fuzz, the soak, the page).
 The last line is the verdict, "checks: N passed, N failed": the dev
-configure and build steps and every ctest test, each one check.
+configure and build steps and every ctest test, each one check; a test
+that skipped itself (the glibc 2.4 checks without ../shared/old-glibc, say)
+is neither, and the line before says how many were.
 Environment: CTEST_PARALLEL_LEVEL (tests at once; default, the cores),
 QUARN_FUZZ_SECONDS (each fuzz target's run; default 60).
 USAGE
@@ -24,7 +27,7 @@ cd "$(dirname "$0")/.."
 # end-to-end runner, the ARM cross build, the fuzzers, the web page and its
 # browser tests, the release zip built from clones.
 quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev googletest \
-    libbenchmark-dev libsdl2-dev xvfb xdotool python3 \
+    libbenchmark-dev libsdl2-dev xvfb xdotool python3 valgrind \
     g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev \
     "${QUARN_WEB_TEST_PACKAGES[@]}" \
     "${QUARN_RELEASE_PACKAGES[@]}"
@@ -42,7 +45,10 @@ summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$
 if [ -n "$summary" ]; then
     failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$summary")
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-    echo "checks: $((total - failed + 2)) passed, $failed failed"
+    # ctest counts a skipped test among the passed: it is neither here.
+    skipped=$(sed -n '/^The following tests did not run:/,/^$/p' "$log" | grep -c '(Skipped)' || true)
+    [ "$skipped" -eq 0 ] || echo "checks skipped: $skipped (listed above, under \"did not run\")"
+    echo "checks: $((total - failed - skipped + 2)) passed, $failed failed"
 else
     # No test ran: the configure or the build step failed.
     steps=$(grep -c '^Executing workflow step' "$log" || true)

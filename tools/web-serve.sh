@@ -44,5 +44,40 @@ if [ ! -f "$dir/index.html" ]; then
     exit 1
 fi
 command -v python3 >/dev/null || { echo "web-serve: needs python3 (Debian: python3)" >&2; exit 1; }
-echo "quarn: open http://127.0.0.1:$port/ (Ctrl-C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$dir"
+# Python's own file server, saying in one line what goes wrong (a port
+# already taken, a request it cannot serve) instead of a traceback.
+exec python3 - "$port" "$dir" <<'PY'
+import functools
+import http.server
+import sys
+
+port, folder = int(sys.argv[1]), sys.argv[2]
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def send_head(self):
+        # A path no file can have (a NUL byte in it, say) is a bad request.
+        try:
+            return super().send_head()
+        except (ValueError, OSError):
+            self.send_error(400, "Bad request")
+            return None
+
+
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        print(f"web-serve: a request from {client_address[0]} failed: {sys.exc_info()[1]!r}",
+              file=sys.stderr)
+
+
+try:
+    server = Server(("127.0.0.1", port), functools.partial(Handler, directory=folder))
+except OSError as e:
+    print(f"web-serve: cannot serve on 127.0.0.1:{port}: {e.strerror or e}", file=sys.stderr)
+    sys.exit(1)
+print(f"quarn: open http://127.0.0.1:{port}/ (Ctrl-C stops)", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+PY

@@ -7,19 +7,19 @@
 namespace ivhost {
 namespace detail {
 
-void enter_app() {
-    ++st().depth;
+void enter_app_call() {
+    ++stand_in().app_call_depth;
 }
 
-static void finish_close(bool from_app);
+static void finish_close();
 
-void leave_app() {
-    state& s = st();
-    if (--s.depth == 0 && s.close_pending) finish_close(true);
+void leave_app_call() {
+    state& s = stand_in();
+    if (--s.app_call_depth == 0 && s.close_pending) finish_close();
 }
 
 static void end_app() {
-    state& s = st();
+    state& s = stand_in();
     s.running = false;
     s.close_pending = false;
     s.timers.clear();
@@ -28,22 +28,22 @@ static void end_app() {
 }
 
 // Delivers the exit event once, outside any other app code, and ends the app.
-static void finish_close(bool) {
-    state& s = st();
+static void finish_close() {
+    state& s = stand_in();
     s.close_pending = false;
     s.closing = true;
     if (s.handler) {
-        ++s.depth;
+        ++s.app_call_depth;
         s.handler(EVT_EXIT, 0, 0);
-        --s.depth;
+        --s.app_call_depth;
     }
     s.closing = false;
     end_app();
 }
 
 void swallow(int code) {
-    st().swallowing = true;
-    st().swallow_code = code;
+    stand_in().swallowing = true;
+    stand_in().swallow_code = code;
 }
 
 static int64_t saturating_add(int64_t a, int64_t b) {
@@ -56,7 +56,7 @@ static int64_t saturating_add(int64_t a, int64_t b) {
 using namespace detail;
 
 void reset(const options& opt) {
-    state& s = st();
+    state& s = stand_in();
     // Fonts the app left open and overlays hold pointers into the old state.
     clear_overlays();
     fonts_reset();
@@ -81,7 +81,7 @@ void reset(const options& opt) {
 }
 
 const options& current_options() {
-    return st().opt;
+    return stand_in().opt;
 }
 
 static unconfigured_main unconfigured_hook = nullptr;
@@ -91,30 +91,39 @@ void set_unconfigured_main(unconfigured_main f) {
 }
 
 int32_t wall_seconds() {
-    const int64_t t = st().opt.clock_start + st().now / 1000;
+    const int64_t t = stand_in().opt.clock_start + stand_in().now / 1000;
     return int32_t(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX));
 }
 
 void set_front_end(front_end* fe) {
-    st().fe = fe;
+    stand_in().fe = fe;
 }
 bool app_running() {
-    return st().running;
+    return stand_in().running;
 }
 
 void kill_app() {
-    if (!st().running) return;
+    if (!stand_in().running) return;
     end_app();
 }
 
+void turn_reader_to(int orientation) {
+    SetOrientation(orientation);
+    send_event(EVT_ORIENTATION);
+}
+
+void turn_reader() {
+    turn_reader_to(GetOrientation() == 0 ? 3 : 0);
+}
+
 void exit_app() {
-    state& s = st();
+    state& s = stand_in();
     if (!s.running || s.closing) return;
-    finish_close(false);
+    finish_close();
 }
 
 int send_key(int type, int code) {
-    state& s = st();
+    state& s = stand_in();
     if (!s.running || s.closing) return 0;
     if (s.swallowing && code == s.swallow_code) {
         if (type == EVT_KEY_RELEASE) {
@@ -135,7 +144,7 @@ int send_key(int type, int code) {
 }
 
 int send_event(int type, int par1, int par2) {
-    state& s = st();
+    state& s = stand_in();
     if (!s.running || s.closing || !s.handler) return 0;
     if (type == EVT_EXIT) {
         exit_app();
@@ -147,11 +156,11 @@ int send_event(int type, int par1, int par2) {
 }
 
 int64_t now_ms() {
-    return st().now;
+    return stand_in().now;
 }
 
 int64_t next_due_ms() {
-    state& s = st();
+    state& s = stand_in();
     int64_t best = -1;
     for (auto& [proc, t] : s.timers)
         if (t.pending && (best < 0 || t.due < best)) best = t.due;
@@ -161,7 +170,7 @@ int64_t next_due_ms() {
 }
 
 void advance_ms(int64_t ms) {
-    state& s = st();
+    state& s = stand_in();
     if (ms < 0) return;
     const int64_t target = saturating_add(s.now, ms);
     for (;;) {
@@ -200,10 +209,10 @@ void advance_ms(int64_t ms) {
 }
 
 void set_refused_font_names(const std::vector<std::string>& names) {
-    st().refused_fonts = names;
+    stand_in().refused_fonts = names;
 }
-void set_forced_line_height(int h) {
-    st().forced_line_height = h;
+void set_reported_line_height(int h) {
+    stand_in().reported_line_height = h;
 }
 
 }  // namespace ivhost
@@ -214,7 +223,7 @@ using namespace ivhost::detail;
 extern "C" {
 
 void InkViewMain(event_handler_proc handler) {
-    state& s = st();
+    state& s = stand_in();
     if (!s.configured && unconfigured_hook && handler) {
         unconfigured_hook(handler);
         return;
@@ -228,15 +237,15 @@ void InkViewMain(event_handler_proc handler) {
 }
 
 void CloseApp(void) {
-    state& s = st();
+    state& s = stand_in();
     if (!s.running || s.closing || s.close_pending) return;
     s.close_pending = true;
     if (s.obs) s.obs->on_close();
-    if (s.depth == 0) finish_close(true);
+    if (s.app_call_depth == 0) finish_close();
 }
 
 void SetHardTimer(const char* name, timer_proc proc, int ms) {
-    state& s = st();
+    state& s = stand_in();
     if (!proc) return;
     timer_entry& t = s.timers[proc];
     t.name = name ? name : "";
@@ -247,7 +256,7 @@ void SetHardTimer(const char* name, timer_proc proc, int ms) {
 }
 
 void ClearTimer(timer_proc proc) {
-    state& s = st();
+    state& s = stand_in();
     std::string name;
     auto it = s.timers.find(proc);
     if (it != s.timers.end()) {
@@ -258,11 +267,11 @@ void ClearTimer(timer_proc proc) {
 }
 
 int GetOrientation(void) {
-    return st().orientation;
+    return stand_in().orientation;
 }
 
 void SetOrientation(int orientation) {
-    state& s = st();
+    state& s = stand_in();
     if (orientation < 0 || orientation > 3) return;
     const bool was_landscape = s.orientation & 1, landscape = orientation & 1;
     s.orientation = orientation;

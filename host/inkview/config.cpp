@@ -38,25 +38,8 @@ constexpr size_t max_read = 1 << 20;  // a longer file is refused whole
 constexpr size_t max_line = 4096;     // longer lines are skipped
 constexpr int max_link_hops = 40;     // as the kernel's own limit
 
-const char* const reader_root = "/mnt/ext1";
-
-// The host path for a reader path, or "" when it lies outside the data root
-// or would climb out of it.
 std::string host_path(const char* path) {
-    const std::string& root = st().opt.root;
-    if (!path || root.empty()) return "";
-    const size_t n = strlen(reader_root);
-    if (strncmp(path, reader_root, n) != 0 || (path[n] != '/' && path[n] != 0)) return "";
-    std::string rest(path + n);
-    size_t i = 0;
-    while (i <= rest.size()) {
-        size_t j = rest.find('/', i);
-        if (j == std::string::npos) j = rest.size();
-        if (rest.compare(i, j - i, "..") == 0) return "";
-        i = j + 1;
-    }
-    if (rest.empty() || rest.back() == '/') return "";  // a folder, not a file
-    return root + rest;
+    return host_path_under(stand_in().opt.root, path);
 }
 
 std::string trim(const std::string& s) {
@@ -251,19 +234,37 @@ int make_temp(const std::string& target, std::string& tmp) {
 }
 
 int save_failed(const std::string& why, int err) {
-    st().save_error = why + (err ? std::string(": ") + strerror(err) : std::string());
+    stand_in().save_error = why + (err ? std::string(": ") + strerror(err) : std::string());
     return 0;
 }
 
 }  // namespace
 }  // namespace detail
 
+const char* const reader_root = "/mnt/ext1";
+
+std::string host_path_under(const std::string& root, const char* path) {
+    if (!path || root.empty()) return "";
+    const size_t n = strlen(reader_root);
+    if (strncmp(path, reader_root, n) != 0 || (path[n] != '/' && path[n] != 0)) return "";
+    std::string rest(path + n);
+    size_t i = 0;
+    while (i <= rest.size()) {
+        size_t j = rest.find('/', i);
+        if (j == std::string::npos) j = rest.size();
+        if (rest.compare(i, j - i, "..") == 0) return "";
+        i = j + 1;
+    }
+    if (rest.empty() || rest.back() == '/') return "";  // a folder, not a file
+    return root + rest;
+}
+
 void set_save_fault(save_fault f) {
     detail::injected_save_fault = f;
 }
 
 const std::string& last_save_error() {
-    return detail::st().save_error;
+    return detail::stand_in().save_error;
 }
 
 void fail_config_call(config_call which, uint32_t n) {
@@ -331,7 +332,7 @@ void WriteInt(inkview_config* cfg, const char* key, int value) {
 int SaveConfig(inkview_config* cfg) {
     if (!cfg || cfg->global || cfg->path.empty()) return 0;
     if (fault_hits(ivhost::config_call::save)) return save_failed("a fault was injected", 0);
-    if (st().opt.saves_refused)
+    if (stand_in().opt.saves_refused)
         return save_failed("another copy of quarn keeps this data folder", 0);
     if (!make_parents(cfg->path))
         return save_failed("cannot make the folders of " + cfg->path, errno);
@@ -368,7 +369,8 @@ int SaveConfig(inkview_config* cfg) {
         fsync(dfd);
         close(dfd);
     }
-    st().save_error.clear();
+    stand_in().save_error.clear();
+    config_saved(cfg->path);
     return 1;
 }
 

@@ -201,6 +201,7 @@ open_font make_open_font(std::unique_ptr<font_data> d, int size, int height) {
     of.rec = std::make_unique<inkview_font>();
     of.rec->size = size;
     of.rec->height = height;
+    of.rec->reported_height = 0;
     of.rec->impl = d.get();
     of.data = std::move(d);
     return of;
@@ -333,7 +334,7 @@ int font_ascent(inkview_font* f) {
     return d ? d->shared->ascent : 0;
 }
 
-int font_line_height(inkview_font* f) {
+int face_line_height(inkview_font* f) {
     font_data* d = data_of(f);
     return d ? d->shared->line_height : 0;
 }
@@ -373,7 +374,7 @@ void draw_text_line(surface& s, const rect& clip, inkview_font* f, int x, int ba
 }
 
 inkview_font* ui_font(int size, bool bold) {
-    if (st().opt.no_fonts) return nullptr;
+    if (stand_in().opt.no_fonts) return nullptr;
     auto key = std::make_pair(size, bold);
     auto& own = own_fonts();
     auto it = own.find(key);
@@ -411,24 +412,25 @@ std::vector<std::string> installed_families() {
 using namespace ivhost;
 using namespace ivhost::detail;
 
-// The record is ours here, so the height it reports is used.
-int32_t font_line_height(const inkview_font* font, int32_t size) {
-    return font != nullptr && font->height > 0 ? font->height : size;
+// What the reader build answers (nothing), unless a test made fonts report
+// a height: the game lays out on the PC as on the reader.
+int32_t font_reported_height(const inkview_font* font) {
+    return font != nullptr ? font->reported_height : 0;
 }
 
 extern "C" {
 
 inkview_font* OpenFont(const char* name, int size, int antialias) {
     draw_logged("OpenFont", {size, antialias}, name);
-    if (!name || size < 1 || size > 2048 || st().opt.no_fonts) return nullptr;
-    const auto& refused = st().refused_fonts;
+    if (!name || size < 1 || size > 2048 || stand_in().opt.no_fonts) return nullptr;
+    const auto& refused = stand_in().refused_fonts;
     if (std::find(refused.begin(), refused.end(), name) != refused.end()) return nullptr;
     std::unique_ptr<font_data> d = load(name, size);
     if (!d) return nullptr;
     d->antialias = antialias != 0;
-    const int height =
-        st().forced_line_height != -1 ? st().forced_line_height : d->shared->line_height;
+    const int height = d->shared->line_height;
     open_font of = make_open_font(std::move(d), size, height);
+    of.rec->reported_height = stand_in().reported_line_height;
     inkview_font* rec = of.rec.get();
     app_fonts().emplace(rec, std::move(of));
     return rec;
@@ -445,7 +447,7 @@ void CloseFont(inkview_font* font) {
 
 const char** EnumFonts(void) {
     static const std::vector<std::string> names = installed_families();
-    names_cache = st().opt.no_fonts ? std::vector<std::string>() : names;
+    names_cache = stand_in().opt.no_fonts ? std::vector<std::string>() : names;
     names_ptrs.clear();
     for (auto& f : names_cache) names_ptrs.push_back(f.c_str());
     if (names_ptrs.empty()) return nullptr;
@@ -455,17 +457,22 @@ const char** EnumFonts(void) {
 
 void SetFont(inkview_font* font, int color) {
     const bool known = font_is_open(font);
-    if (st().draw_log_on)
+    if (stand_in().draw_log_on)
         draw_logged("SetFont", {color}, known ? font_name(font).c_str() : nullptr);
     current.font = known ? font : nullptr;
     current.grey = grey_of(color);
 }
 
+// InkView's other two placements, which the app never asks for: the stand-in
+// honours them all the same.
+constexpr int text_align_right = 0x04;
+constexpr int text_valign_bottom = 0x40;
+
 int DrawTextRect(int x, int y, int w, int h, const char* text, int flags) {
-    if (st().draw_log_on) draw_logged("DrawTextRect", {x, y, w, h, flags}, text);
+    if (stand_in().draw_log_on) draw_logged("DrawTextRect", {x, y, w, h, flags}, text);
     if (!text || w < 1 || h < 1 || !current.font) return 0;
     inkview_font* f = current.font;
-    state& s = st();
+    state& s = stand_in();
     surface img{s.image.data(), s.w, s.h};
     const rect box = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
     if (box.w == 0) return 0;
@@ -480,12 +487,12 @@ int DrawTextRect(int x, int y, int w, int h, const char* text, int flags) {
             p = q + 1;
         }
     }
-    const int64_t lh = std::max(1, font_line_height(f));
+    const int64_t lh = std::max(1, face_line_height(f));
     const int64_t total = lh * int64_t(lines.size());
     int64_t top = y;
     if (flags & TEXT_VALIGN_MIDDLE)
         top = y + (h - total) / 2;
-    else if (flags & 0x40)
+    else if (flags & text_valign_bottom)
         top = y + h - total;
     int widest = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -494,7 +501,7 @@ int DrawTextRect(int x, int y, int w, int h, const char* text, int flags) {
         int64_t lx = x;
         if (flags & TEXT_ALIGN_CENTER)
             lx = x + (int64_t(w) - tw) / 2;
-        else if (flags & 0x04)
+        else if (flags & text_align_right)
             lx = int64_t(x) + w - tw;
         const int64_t base = top + int64_t(i) * lh + font_ascent(f);
         if (base - lh > int64_t(box.y) + box.h) break;

@@ -6,19 +6,19 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/inkview_app.h"
 #include "platform/inkview_screen.h"
 
-// The stand-in's font record. The app only holds it; font_line_height reads
-// it for the app's layout.
+// The stand-in's font record. The app only holds it; font_reported_height
+// tells the app what it reports.
 struct inkview_font {
-    int32_t size;    // pixel size asked for
-    int32_t height;  // line height in pixels; 0 or less when unknown
-    void* impl;      // the stand-in's own data
+    int32_t size;             // pixel size asked for
+    int32_t height;           // the face's own line height, for the stand-in's drawing
+    int32_t reported_height;  // what the app is told: 0 (none, as on a reader) unless a test set it
+    void* impl;               // the stand-in's own data
 };
 
 namespace ivhost {
@@ -35,11 +35,19 @@ enum class panel_model {
     // Every pixel of the rectangle, thresholded by a black-and-white
     // update: the worst case.
     strict,
+    // Every pixel of the rectangle with its own grey, fast updates too: the
+    // app's image as it pushed it, without the panel's ghosts.
+    image,
 };
-// "changed" or "strict", as the command lines spell them.
+// Every model, in the order the command lines list them.
+inline constexpr panel_model panel_models[] = {panel_model::changed, panel_model::strict,
+                                               panel_model::image};
+// "changed", "strict" or "image", as the command lines spell them.
 const char* panel_model_name(panel_model m);
-// False when the name is neither.
+// False when the name is none of them.
 bool parse_panel_model(const std::string& name, panel_model* out);
+// The names joined by `between` ("changed|strict|image" with "|").
+std::string panel_model_names(const char* between);
 
 struct options {
     int width = 600;
@@ -67,6 +75,10 @@ struct options {
 // options. The observer and the front end stay set.
 void reset(const options& opt);
 const options& current_options();
+// Where a reader path under /mnt/ext1 lies under root, the folder that stands
+// for it; "" for a path outside /mnt/ext1, one that would climb out with
+// "..", or a folder.
+std::string host_path_under(const std::string& root, const char* path);
 
 // When a program calls InkViewMain without having reset the stand-in first
 // (a reader's app that knows nothing of it), InkViewMain calls this instead,
@@ -88,6 +100,12 @@ struct front_end {
 };
 void set_front_end(front_end* fe);
 bool app_running();
+// The reader turned: SetOrientation(orientation), then the orientation
+// event (32) to the app (the sim's `orientation N`).
+void turn_reader_to(int orientation);
+// The front ends' turn: between portrait (0) and landscape (3), as the
+// app's own menu turns the reader.
+void turn_reader();
 // Ends the app without the exit event (the sim's `kill`).
 void kill_app();
 // Delivers the exit event (22) and ends the loop (the sim's `exit`).
@@ -119,6 +137,9 @@ int64_t next_due_ms();
 // ---- overlays --------------------------------------------------------------
 
 enum class overlay_kind { none, message, dialog, menu };
+// Levels of a menu the stand-in opens, shows and walks: deeper than any
+// menu the app builds, so that a cycle or a runaway list stops.
+constexpr int max_menu_depth = 8;
 overlay_kind top_overlay();
 // The sim's `menu ID`: walks the open menu as a player would and chooses
 // the command with that id. False when no menu is open or no such command.
@@ -164,6 +185,13 @@ struct update_record {
     update_mode mode;
     int x, y, w, h;
 };
+// A rectangle of the panel, inside width() x height().
+struct panel_area {
+    int x, y, w, h;
+};
+// Every panel update, in order, while the log is on (off after reset):
+// kept only for a consumer that asked, so a long session does not grow.
+void set_update_log(bool on);
 const std::vector<update_record>& update_log();
 void clear_update_log();
 
@@ -191,8 +219,11 @@ struct observer {
     virtual void on_timer_set(const std::string& /*name*/, int /*ms*/) {}
     virtual void on_timer_clear(const std::string& /*name*/) {}
     virtual void on_close() {}
-    // The panel changed (update or overlay drawn/removed).
-    virtual void on_panel_changed() {}
+    // This part of the panel changed (an update; an overlay drawn or
+    // removed, or a new screen size, change it whole).
+    virtual void on_panel_changed(const panel_area& /*where*/) {}
+    // SaveConfig wrote the file at this host path.
+    virtual void on_config_saved(const std::string& /*path*/) {}
 };
 void set_observer(observer* obs);
 
@@ -204,10 +235,11 @@ bool write_image_png(const std::string& path);
 // Fonts: the names of the font files installed (what EnumFonts lists,
 // unless no_fonts), the everyday sans first.
 std::vector<std::string> installed_families();
-// For tests of the fallback chain: names OpenFont must refuse, and a line
-// height that fonts report instead of their own (-1 = their own).
+// For tests of the fallback chain: names OpenFont must refuse, and the line
+// height that fonts opened from now on report to the app (0, as on a reader
+// and by default: none).
 void set_refused_font_names(const std::vector<std::string>& names);
-void set_forced_line_height(int h);
+void set_reported_line_height(int h);
 
 // ---- disk faults, for tests of the settings file --------------------------
 

@@ -45,7 +45,8 @@ void fonts_reset();
 inkview_font* ui_font(int size, bool bold);
 int text_width(inkview_font* f, const char* s, size_t n);
 int font_ascent(inkview_font* f);
-int font_line_height(inkview_font* f);
+// The face's own line height, by which the stand-in spaces its lines.
+int face_line_height(inkview_font* f);
 // Draws one line with its baseline at y, clipped to clip.
 void draw_text_line(surface& s, const rect& clip, inkview_font* f, int x, int baseline,
                     uint8_t grey, const char* text, size_t n);
@@ -89,6 +90,7 @@ struct state {
     rect unchecked[max_unchecked] = {};
     int unchecked_count = 0;
 
+    bool update_log_on = false;
     std::vector<update_record> updates;
     bool draw_log_on = false;
     std::vector<draw_call> draws;
@@ -100,7 +102,8 @@ struct state {
     bool running = false;
     bool close_pending = false;
     bool closing = false;
-    int depth = 0;
+    // How many calls into app code are running, one inside another.
+    int app_call_depth = 0;
 
     int64_t now = 0;
     uint64_t seq = 0;
@@ -112,13 +115,14 @@ struct state {
     int swallow_code = 0;
 
     std::vector<std::string> refused_fonts;
-    int forced_line_height = -1;
+    int reported_line_height = 0;
 
     // Why the latest SaveConfig failed; "" after a success.
     std::string save_error;
 };
 
-state& st();
+// The one stand-in: everything it holds between calls.
+state& stand_in();
 
 // The app drew into this rectangle of its image (clipped here).
 void note_drawn(int64_t x, int64_t y, int64_t w, int64_t h);
@@ -128,6 +132,8 @@ void draw_logged(const char* op, std::initializer_list<int> args, const char* te
 // The panel is base plus every overlay from now on: marks it to be put
 // together at the next look, and tells the observer.
 void recompose_panel();
+// SaveConfig wrote the file at this host path: tells the observer.
+void config_saved(const std::string& path);
 // The panel as it is now.
 const std::vector<uint8_t>& current_panel();
 void set_screen_size(int w, int h);
@@ -135,14 +141,14 @@ void set_screen_size(int w, int h);
 // inside it takes effect when the outermost call returns.
 template <class F>
 void call_app(F&& f);
-void enter_app();
-void leave_app();
+void enter_app_call();
+void leave_app_call();
 
 template <class F>
 void call_app(F&& f) {
-    enter_app();
+    enter_app_call();
     f();
-    leave_app();
+    leave_app_call();
 }
 
 void push_overlay(std::unique_ptr<overlay> o);

@@ -16,7 +16,7 @@ constexpr uint8_t black = 0, white = 255;
 constexpr int max_items = 128;
 
 int text_size() {
-    return std::clamp(std::min(st().w, st().h) / 26, 12, 40);
+    return std::clamp(std::min(stand_in().w, stand_in().h) / 26, 12, 40);
 }
 int pad() {
     return std::max(6, text_size() / 2);
@@ -29,7 +29,7 @@ inkview_font* bold() {
     return ui_font(text_size(), true);
 }
 int line_h(inkview_font* f) {
-    return f ? std::max(1, font_line_height(f)) : text_size() + 4;
+    return f ? std::max(1, face_line_height(f)) : text_size() + 4;
 }
 
 int width_of(inkview_font* f, const std::string& s) {
@@ -97,7 +97,6 @@ std::string str(const char* s) {
 // ---- message box ------------------------------------------------------------
 
 struct message_box : overlay {
-    int icon;
     std::string title, text;
     inkview_font* body = nullptr;  // the text's font, chosen by layout()
     overlay_kind kind() const override { return overlay_kind::message; }
@@ -105,7 +104,7 @@ struct message_box : overlay {
     // The box and its lines for the current screen; a text too long for the
     // screen is set smaller before any of it is cut.
     rect layout(std::vector<std::string>& lines, int extra_h) {
-        const int W = st().w, H = st().h, p = pad();
+        const int W = stand_in().w, H = stand_in().h, p = pad();
         const int bw = std::max(40, std::min(W - 2 * p, W * 5 / 6));
         const int th = line_h(bold());
         int lh = 1, max_lines = 0;
@@ -248,7 +247,7 @@ struct menu_box : overlay {
     // Places every level: the first at (x, y), each submenu beside the item
     // that opened it, on the screen's side where it fits.
     void layout() {
-        const int W = st().w, H = st().h, p = pad(), lh = line_h(regular());
+        const int W = stand_in().w, H = stand_in().h, p = pad(), lh = line_h(regular());
         const int arrow = lh / 2;
         for (size_t k = 0; k < levels.size(); ++k) {
             menu_level& l = levels[k];
@@ -339,7 +338,8 @@ struct menu_box : overlay {
         menu_level& l = levels.back();
         if (l.sel < 0) return false;
         menu_item& m = l.items[l.sel];
-        if (m.type != MENU_ITEM_SUBMENU || !m.submenu || levels.size() >= 8) return false;
+        if (m.type != MENU_ITEM_SUBMENU || !m.submenu || levels.size() >= size_t(max_menu_depth))
+            return false;
         if (first_selectable(m.submenu, count_items(m.submenu)) < 0) return false;
         push_level(m.submenu);
         recompose_panel();
@@ -397,7 +397,7 @@ struct menu_box : overlay {
 
     // The items to select, level by level, to reach the command `id`.
     static bool path_to(menu_item* items, int id, std::vector<int>& path, int depth) {
-        if (!items || depth > 8) return false;
+        if (!items || depth >= max_menu_depth) return false;
         const int n = count_items(items);
         for (int i = 0; i < n; ++i) {
             const menu_item& m = items[i];
@@ -419,14 +419,14 @@ T* top_as(overlay_kind k) {
 }  // namespace
 
 void push_overlay(std::unique_ptr<overlay> o) {
-    state& s = st();
+    state& s = stand_in();
     o->seq = ++s.seq;
     s.overlays.push_back(std::move(o));
     recompose_panel();
 }
 
 void pop_overlay(overlay* o) {
-    auto& v = st().overlays;
+    auto& v = stand_in().overlays;
     for (auto it = v.begin(); it != v.end(); ++it) {
         if (it->get() == o) {
             v.erase(it);
@@ -437,14 +437,14 @@ void pop_overlay(overlay* o) {
 }
 
 void clear_overlays() {
-    state& s = st();
+    state& s = stand_in();
     if (s.overlays.empty()) return;
     s.overlays.clear();
     if (!s.base.empty()) recompose_panel();
 }
 
 overlay* top() {
-    auto& v = st().overlays;
+    auto& v = stand_in().overlays;
     return v.empty() ? nullptr : v.back().get();
 }
 
@@ -526,10 +526,9 @@ using namespace ivhost::detail;
 extern "C" {
 
 void Message(int icon, const char* title, const char* text, int timeout_ms) {
-    state& s = st();
+    state& s = stand_in();
     if (s.obs) s.obs->on_message(icon, str(title), str(text), timeout_ms);
     auto m = std::make_unique<message_box>();
-    m->icon = icon;
     m->title = str(title);
     m->text = str(text);
     if (timeout_ms > 0) m->deadline = s.now + timeout_ms;
@@ -538,10 +537,9 @@ void Message(int icon, const char* title, const char* text, int timeout_ms) {
 
 void Dialog(int icon, const char* title, const char* text, const char* button1, const char* button2,
             dialog_handler_proc handler) {
-    state& s = st();
+    state& s = stand_in();
     if (s.obs) s.obs->on_dialog(icon, str(title), str(text), str(button1), str(button2));
     auto d = std::make_unique<dialog_box>();
-    d->icon = icon;
     d->title = str(title);
     d->text = str(text);
     d->button[0] = str(button1);
@@ -552,7 +550,7 @@ void Dialog(int icon, const char* title, const char* text, const char* button1, 
 }
 
 void OpenMenu(menu_item* items, int initial_id, int x, int y, menu_handler_proc handler) {
-    state& s = st();
+    state& s = stand_in();
     if (s.obs) s.obs->on_menu(items, initial_id, x, y);
     if (!items || count_items(items) == 0) return;
     auto m = std::make_unique<menu_box>();

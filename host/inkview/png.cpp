@@ -57,7 +57,7 @@ static bool write_file_whole(const std::string& path, const unsigned char* data,
 }
 
 static bool write_grey_png(const std::string& path, const std::vector<uint8_t>& px) {
-    const state& s = st();
+    const state& s = stand_in();
     int len = 0;
     unsigned char* png = stbi_write_png_to_mem(px.data(), s.w, s.w, s.h, 1, &len);
     if (!png) return false;
@@ -71,7 +71,7 @@ bool write_png(const std::string& path) {
 }
 
 bool write_image_png(const std::string& path) {
-    return write_grey_png(path, st().image);
+    return write_grey_png(path, stand_in().image);
 }
 
 }  // namespace ivhost

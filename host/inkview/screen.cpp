@@ -1,13 +1,14 @@
 // The screen image, the panel, drawing and the panel updates.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "inkview/internal.h"
 
 namespace ivhost {
 namespace detail {
 
-state& st() {
+state& stand_in() {
     static state s;
     return s;
 }
@@ -77,7 +78,7 @@ void line(surface& s, const rect& clip, int x1, int y1, int x2, int y2, uint8_t 
 }
 
 void draw_logged(const char* op, std::initializer_list<int> args, const char* text) {
-    state& s = st();
+    state& s = stand_in();
     if (!s.draw_log_on) return;
     s.draws.push_back({op, std::vector<int>(args), text ? text : ""});
 }
@@ -90,7 +91,7 @@ static rect bounds(const rect& a, const rect& b) {
 
 // r is clipped to the screen and not empty.
 static void note_clipped(const rect& r) {
-    state& s = st();
+    state& s = stand_in();
     if (s.unchecked_count == state::max_unchecked) {
         rect& b = s.unchecked[0];
         for (int k = 1; k < s.unchecked_count; ++k) b = bounds(b, s.unchecked[k]);
@@ -100,17 +101,17 @@ static void note_clipped(const rect& r) {
 }
 
 void note_drawn(int64_t x, int64_t y, int64_t w, int64_t h) {
-    const rect r = clip_rect(x, y, w, h, {0, 0, st().w, st().h});
+    const rect r = clip_rect(x, y, w, h, {0, 0, stand_in().w, stand_in().h});
     if (r.w != 0 && r.h != 0) note_clipped(r);
 }
 
 static surface image_surface() {
-    state& s = st();
+    state& s = stand_in();
     return {s.image.data(), s.w, s.h};
 }
 
 static void size_buffers() {
-    state& s = st();
+    state& s = stand_in();
     const size_t n = size_t(s.w) * s.h;
     s.image.assign(n, 255);
     s.pushed.assign(n, 255);
@@ -122,13 +123,18 @@ static void size_buffers() {
 // they are drawn from their state as it is when the panel is looked at,
 // which is the state they had at their last change.
 void recompose_panel() {
-    state& s = st();
+    state& s = stand_in();
     s.panel_stale = true;
-    if (s.obs) s.obs->on_panel_changed();
+    if (s.obs) s.obs->on_panel_changed({0, 0, s.w, s.h});
+}
+
+void config_saved(const std::string& path) {
+    state& s = stand_in();
+    if (s.obs) s.obs->on_config_saved(path);
 }
 
 const std::vector<uint8_t>& current_panel() {
-    state& s = st();
+    state& s = stand_in();
     if (s.panel_stale) {
         s.panel_stale = false;
         s.panel_due = {};
@@ -146,22 +152,22 @@ const std::vector<uint8_t>& current_panel() {
 }
 
 // One row of an update: the panel shows the pixels that changed since they
-// were last pushed (every pixel for a full refresh or the strict model),
-// thresholded by a black-and-white update; pushed remembers the image.
+// were last pushed (every pixel for a full refresh or the strict and image
+// models), thresholded by a black-and-white update; pushed remembers the
+// image.
 static void push_row(const uint8_t* __restrict img, uint8_t* __restrict was,
                      uint8_t* __restrict shown, int n, bool every, bool bw) {
     if (every && !bw) {
-        // A full refresh, or a grey update of the strict model: the image as it is.
-        for (int i = 0; i < n; ++i) shown[i] = was[i] = img[i];
+        // The image as it is: a full refresh, a grey update of the strict
+        // model, any update of the image model.
+        std::memcpy(shown, img, size_t(n));
+        std::memcpy(was, img, size_t(n));
         return;
     }
-    if (!every) {
-        // Most rows of a partial update are unchanged: the cell's face under
-        // a cursor frame, the header beside the clock.
-        bool changed = false;
-        for (int i = 0; i < n; ++i) changed |= img[i] != was[i];
-        if (!changed) return;
-    }
+    // Most rows of a partial update are unchanged: the cell's face under a
+    // cursor frame, the header beside the clock. The C library compares
+    // many bytes at a time.
+    if (!every && std::memcmp(img, was, size_t(n)) == 0) return;
     // Every pixel is read and written alike, and the rows are of three
     // different buffers (__restrict): so the compiler works on many pixels
     // at a time.
@@ -174,9 +180,9 @@ static void push_row(const uint8_t* __restrict img, uint8_t* __restrict was,
 }
 
 static void push(update_mode mode, const rect& r) {
-    state& s = st();
-    const bool bw = mode == update_mode::bw;
-    const bool every = mode == update_mode::full || s.opt.panel == panel_model::strict;
+    state& s = stand_in();
+    const bool bw = mode == update_mode::bw && s.opt.panel != panel_model::image;
+    const bool every = mode == update_mode::full || s.opt.panel != panel_model::changed;
     for (int j = r.y; j < r.y + r.h; ++j) {
         const size_t at = size_t(j) * s.w + r.x;
         push_row(&s.image[at], &s.pushed[at], &s.base[at], r.w, every, bw);
@@ -191,12 +197,12 @@ static void push(update_mode mode, const rect& r) {
     }
     s.unchecked_count = kept;
     update_record u{mode, r.x, r.y, r.w, r.h};
-    s.updates.push_back(u);
+    if (s.update_log_on) s.updates.push_back(u);
     // The panel is put together when someone looks: most pushes are never
     // looked at on their own (a fuzzing step, a script's step).
     if (s.overlays.empty() && !s.panel_stale) {
         s.panel_due = s.panel_due.w == 0 ? r : bounds(s.panel_due, r);
-        if (s.obs) s.obs->on_panel_changed();
+        if (s.obs) s.obs->on_panel_changed({r.x, r.y, r.w, r.h});
     } else {
         // The overlay stays on top of whatever the app pushes meanwhile.
         recompose_panel();
@@ -205,14 +211,14 @@ static void push(update_mode mode, const rect& r) {
 }
 
 static void partial(update_mode mode, int x, int y, int w, int h) {
-    state& s = st();
+    state& s = stand_in();
     rect r = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
     if (r.w == 0 || r.h == 0) return;
     push(mode, r);
 }
 
 void set_screen_size(int w, int h) {
-    state& s = st();
+    state& s = stand_in();
     s.w = w;
     s.h = h;
     size_buffers();
@@ -224,30 +230,45 @@ void set_screen_size(int w, int h) {
 using namespace detail;
 
 int width() {
-    return st().w;
+    return stand_in().w;
 }
 int height() {
-    return st().h;
+    return stand_in().h;
 }
 const uint8_t* image() {
-    return st().image.data();
+    return stand_in().image.data();
 }
 const uint8_t* panel() {
     return current_panel().data();
 }
 const uint8_t* panel_beneath_overlays() {
-    return st().base.data();
+    return stand_in().base.data();
 }
 const uint8_t* pushed() {
-    return st().pushed.data();
+    return stand_in().pushed.data();
 }
 
 const char* panel_model_name(panel_model m) {
-    return m == panel_model::strict ? "strict" : "changed";
+    switch (m) {
+        case panel_model::changed:
+            return "changed";
+        case panel_model::strict:
+            return "strict";
+        case panel_model::image:
+            return "image";
+    }
+    return "changed";
+}
+
+std::string panel_model_names(const char* between) {
+    std::string s;
+    for (panel_model m : panel_models)
+        s += (s.empty() ? "" : between) + std::string(panel_model_name(m));
+    return s;
 }
 
 bool parse_panel_model(const std::string& name, panel_model* out) {
-    for (panel_model m : {panel_model::changed, panel_model::strict}) {
+    for (panel_model m : panel_models) {
         if (name == panel_model_name(m)) {
             *out = m;
             return true;
@@ -266,7 +287,7 @@ uint8_t bw_of(uint8_t grey) {
 }
 
 bool first_unpushed(int& x, int& y) {
-    state& s = st();
+    state& s = stand_in();
     // Checked after every scripted command and fuzzing step: elsewhere the
     // two agreed last time and neither has changed since, so only where the
     // app drew since is compared. The first pixel overall is the first of
@@ -304,23 +325,28 @@ const char* update_mode_name(update_mode m) {
     return "partial";
 }
 
+void set_update_log(bool on) {
+    state& s = stand_in();
+    s.update_log_on = on;
+    if (!on) std::vector<update_record>().swap(s.updates);
+}
 const std::vector<update_record>& update_log() {
-    return st().updates;
+    return stand_in().updates;
 }
 void clear_update_log() {
-    st().updates.clear();
+    stand_in().updates.clear();
 }
 void set_draw_log(bool on) {
-    st().draw_log_on = on;
+    stand_in().draw_log_on = on;
 }
 const std::vector<draw_call>& draw_log() {
-    return st().draws;
+    return stand_in().draws;
 }
 void clear_draw_log() {
-    st().draws.clear();
+    stand_in().draws.clear();
 }
 void set_observer(observer* obs) {
-    st().obs = obs;
+    stand_in().obs = obs;
 }
 
 }  // namespace ivhost
@@ -331,22 +357,22 @@ using namespace ivhost::detail;
 extern "C" {
 
 int ScreenWidth(void) {
-    return st().w;
+    return stand_in().w;
 }
 int ScreenHeight(void) {
-    return st().h;
+    return stand_in().h;
 }
 
 void ClearScreen(void) {
     draw_logged("ClearScreen", {});
-    note_drawn(0, 0, st().w, st().h);
-    std::fill(st().image.begin(), st().image.end(), uint8_t(255));
+    note_drawn(0, 0, stand_in().w, stand_in().h);
+    std::fill(stand_in().image.begin(), stand_in().image.end(), uint8_t(255));
 }
 
 void FillArea(int x, int y, int w, int h, int color) {
     // Most of what the app draws: the log's arguments are built only when
     // it is on, and the rectangle is clipped once for both uses.
-    state& s = st();
+    state& s = stand_in();
     if (s.draw_log_on) draw_logged("FillArea", {x, y, w, h, color});
     const rect r = clip_rect(x, y, w, h, {0, 0, s.w, s.h});
     if (r.w == 0 || r.h == 0) return;
@@ -356,14 +382,14 @@ void FillArea(int x, int y, int w, int h, int color) {
 }
 
 void DrawRect(int x, int y, int w, int h, int color) {
-    if (st().draw_log_on) draw_logged("DrawRect", {x, y, w, h, color});
+    if (stand_in().draw_log_on) draw_logged("DrawRect", {x, y, w, h, color});
     note_drawn(x, y, w, h);
     surface s = image_surface();
     outline(s, {0, 0, s.w, s.h}, x, y, w, h, grey_of(color));
 }
 
 void DrawLine(int x1, int y1, int x2, int y2, int color) {
-    if (st().draw_log_on) draw_logged("DrawLine", {x1, y1, x2, y2, color});
+    if (stand_in().draw_log_on) draw_logged("DrawLine", {x1, y1, x2, y2, color});
     note_drawn(std::min(x1, x2), std::min(y1, y2), std::llabs(int64_t(x2) - x1) + 1,
                std::llabs(int64_t(y2) - y1) + 1);
     surface s = image_surface();
@@ -371,18 +397,18 @@ void DrawLine(int x1, int y1, int x2, int y2, int color) {
 }
 
 void PartialUpdate(int x, int y, int w, int h) {
-    if (st().draw_log_on) draw_logged("PartialUpdate", {x, y, w, h});
+    if (stand_in().draw_log_on) draw_logged("PartialUpdate", {x, y, w, h});
     partial(update_mode::partial, x, y, w, h);
 }
 
 void PartialUpdateBW(int x, int y, int w, int h) {
-    if (st().draw_log_on) draw_logged("PartialUpdateBW", {x, y, w, h});
+    if (stand_in().draw_log_on) draw_logged("PartialUpdateBW", {x, y, w, h});
     partial(update_mode::bw, x, y, w, h);
 }
 
 void FullUpdateHQ(void) {
     draw_logged("FullUpdateHQ", {});
-    push(update_mode::full, {0, 0, st().w, st().h});
+    push(update_mode::full, {0, 0, stand_in().w, stand_in().h});
 }
 
 }  // extern "C"

@@ -6,8 +6,7 @@ namespace event_lines {
 
 namespace {
 
-// Deeper than any menu the app builds; a cycle or a runaway list stops here.
-constexpr int max_menu_depth = 8;
+using ivhost::max_menu_depth;
 constexpr int max_menu_items = 128;
 
 void menu_level(std::string& o, const menu_item* items, int depth) {

@@ -1,5 +1,6 @@
-// The reader screens that the front ends (the window, quarn-sim) know by
-// name, and the smallest screen on which the game is drawn whole.
+// The reader screens that the front ends (the window, the page, quarn-sim)
+// know by name, the sizes each takes, and the smallest screen on which the
+// game is drawn whole.
 #pragma once
 
 #include <cctype>
@@ -31,6 +32,16 @@ inline constexpr preset presets[] = {
 inline constexpr int whole_width = 394;
 inline constexpr int whole_height = 526;
 
+// The sides a program takes, in pixels.
+struct side_range {
+    int min;
+    int max;
+};
+// The window and the page: a screen a person plays on.
+inline constexpr side_range player_sides{100, 4096};
+// quarn-sim and the stand-in: any screen a test may want.
+inline constexpr side_range sim_sides{1, 16384};
+
 // The preset of that name, in any case; null when there is none.
 inline const preset* find(const std::string& name) {
     std::string n;
@@ -38,6 +49,45 @@ inline const preset* find(const std::string& name) {
     for (const preset& p : presets)
         if (n == p.name) return &p;
     return nullptr;
+}
+
+// A side in decimal digits only (no sign, no other base), within r.
+inline bool parse_side(const std::string& s, side_range r, int* out) {
+    if (s.empty()) return false;
+    long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > r.max) return false;
+    }
+    if (v < r.min) return false;
+    *out = int(v);
+    return true;
+}
+
+// "WxH" (x or X) or a preset name, each side within r; false, and nothing
+// set, when it is neither.
+inline bool parse_screen(const std::string& text, side_range r, int* width, int* height) {
+    if (const preset* p = find(text)) {
+        *width = p->width;
+        *height = p->height;
+        return true;
+    }
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parse_side(text.substr(0, x), r, &w) || !parse_side(text.substr(x + 1), r, &h))
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+// The preset names, joined by ", ".
+inline std::string preset_names() {
+    std::string s;
+    for (const preset& p : presets) s += std::string(s.empty() ? "" : ", ") + p.name;
+    return s;
 }
 
 // The presets as lines of a --help text, each indented by `indent` spaces.

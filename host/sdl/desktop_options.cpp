@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "key_repeat.h"
+#include "printable.h"
 #include "screens/reader_screens.h"
 #include "small_file.h"
 
@@ -16,41 +17,9 @@ namespace desktop {
 
 namespace {
 
-constexpr int min_side = 100;
-constexpr int max_side = 4096;
-constexpr double min_scale = 0.1;
-constexpr double max_scale = 8.0;
-
-bool parse_side(const std::string& s, int* out) {
-    if (s.empty() || s.size() > 5) return false;
-    int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v < min_side || v > max_side) return false;
-    *out = v;
-    return true;
-}
-
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-bool parse_scale(const std::string& s, double* out) {
-    if (s == "fit") {
-        *out = 0;
-        return true;
-    }
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end == s.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-    if (v < min_scale || v > max_scale) return false;
-    *out = v;
-    return true;
 }
 
 const char* nonempty(const env_lookup& env, const char* name) {
@@ -61,18 +30,28 @@ const char* nonempty(const env_lookup& env, const char* name) {
 }  // namespace
 
 bool parse_screen(const std::string& text, int* width, int* height) {
-    if (const reader_screens::preset* p = reader_screens::find(text)) {
-        *width = p->width;
-        *height = p->height;
+    return reader_screens::parse_screen(text, reader_screens::player_sides, width, height);
+}
+
+bool parse_scale(const std::string& s, double* out) {
+    if (s == "fit") {
+        *out = 0;
         return true;
     }
-    std::string t = lower(text);
-    size_t x = t.find('x');
-    if (x == std::string::npos) return false;
-    int w = 0, h = 0;
-    if (!parse_side(t.substr(0, x), &w) || !parse_side(t.substr(x + 1), &h)) return false;
-    *width = w;
-    *height = h;
+    // Decimal only: strtod alone would take hexadecimal, exponents, blanks.
+    size_t digits = 0, points = 0;
+    for (char c : s) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1 || s.size() > 32) return false;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(v) || v < min_scale || v > max_scale) return false;
+    *out = v;
     return true;
 }
 
@@ -175,10 +154,11 @@ std::string usage_text() {
          "                     settings live (DIR/system/config/quarn.cfg);\n"
          "                     by default ~/.local/share/quarn ($XDG_DATA_HOME/quarn)\n"
          "  --no-flash         full refreshes do not flash black\n"
-         "  --panel changed|strict\n"
+         "  --panel changed|strict|image\n"
          "                     changed (the default): a partial update drives only the\n"
          "                     pixels that changed, as on a reader; strict: every pixel\n"
-         "                     of its rectangle, greys of a fast update as black or white\n"
+         "                     of its rectangle, greys of a fast update as black or white;\n"
+         "                     image: the app's image as pushed, without the panel's ghosts\n"
          "  --trace            print key, update, timer and overlay events as JSON lines\n"
          "  --help             this text\n"
          "\n"
@@ -196,7 +176,8 @@ std::string usage_text() {
     char hold[160];
     std::snprintf(hold, sizeof hold,
                   "A held key repeats after %d ms, then every %d ms, as on the reader.\n",
-                  static_cast<int>(repeat_delay_ms), static_cast<int>(repeat_interval_ms));
+                  static_cast<int>(frontend::repeat_delay_ms),
+                  static_cast<int>(frontend::repeat_interval_ms));
     s += hold;
     return s;
 }
@@ -222,14 +203,14 @@ parse_result parse_options(const std::vector<std::string>& args, const env_looku
         auto take_value = [&]() -> bool {
             if (has_value) return true;
             if (i + 1 >= args.size()) {
-                *error = name + " needs a value";
+                *error = ivhost::printable(name) + " needs a value";
                 return false;
             }
             value = args[++i];
             return true;
         };
         auto flag = [&]() -> bool {
-            if (has_value) *error = name + " takes no value";
+            if (has_value) *error = ivhost::printable(name) + " takes no value";
             return !has_value;
         };
 
@@ -240,21 +221,26 @@ parse_result parse_options(const std::vector<std::string>& args, const env_looku
         } else if (name == "--screen") {
             if (!take_value()) return parse_result::error;
             if (!parse_screen(value, &o.width, &o.height)) {
-                *error = "--screen: '" + value + "' is not WxH (" + std::to_string(min_side) +
-                         " to " + std::to_string(max_side) + " each) nor a screen name";
+                *error = "--screen: '" + ivhost::printable(value) + "' is not WxH (" +
+                         std::to_string(reader_screens::player_sides.min) + " to " +
+                         std::to_string(reader_screens::player_sides.max) +
+                         " each) nor a screen name";
                 return parse_result::error;
             }
         } else if (name == "--scale") {
             if (!take_value()) return parse_result::error;
             if (!parse_scale(value, &o.scale)) {
-                *error = "--scale: '" + value + "' is not a number from 0.1 to 8, nor 'fit'";
+                *error = "--scale: '" + ivhost::printable(value) +
+                         "' is not a number from 0.1 to 8, nor 'fit'";
                 return parse_result::error;
             }
         } else if (name == "--lang") {
             if (!take_value()) return parse_result::error;
             std::string l = lower(value);
-            if (l != "en" && l != "ru") {
-                *error = "--lang: '" + value + "' is neither en nor ru";
+            bool known = false;
+            for (const char* r : reader_languages) known = known || l == r;
+            if (!known) {
+                *error = "--lang: '" + ivhost::printable(value) + "' is neither en nor ru";
                 return parse_result::error;
             }
             o.language = l;
@@ -272,16 +258,16 @@ parse_result parse_options(const std::vector<std::string>& args, const env_looku
             o.flash = false;
         } else if (name == "--panel") {
             if (!take_value()) return parse_result::error;
-            if (value != "changed" && value != "strict") {
-                *error = "--panel: '" + value + "' is neither changed nor strict";
+            if (!ivhost::parse_panel_model(value, &o.panel)) {
+                *error = "--panel: '" + ivhost::printable(value) + "' is not one of " +
+                         ivhost::panel_model_names(", ");
                 return parse_result::error;
             }
-            o.strict_panel = value == "strict";
         } else if (name == "--trace") {
             if (!flag()) return parse_result::error;
             o.trace = true;
         } else {
-            *error = "unknown option '" + args[i] + "'";
+            *error = "unknown option '" + ivhost::printable(args[i]) + "'";
             return parse_result::error;
         }
     }

@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "inkview/host.h"
+
 namespace desktop {
+
+// Window pixels per panel pixel that --scale takes.
+constexpr double min_scale = 0.1;
+constexpr double max_scale = 8.0;
+// The reader's languages that --lang takes.
+inline constexpr const char* reader_languages[] = {"en", "ru"};
 
 struct desktop_options {
     int width = 600;
@@ -23,9 +31,9 @@ struct desktop_options {
     // Where F12 puts its screenshots (see pictures_folder); "" for root.
     std::string pictures;
     bool flash = true;
-    // --panel strict: every pixel of a partial update is driven, as the
-    // worst case; by default only those that changed, as a reader does.
-    bool strict_panel = false;
+    // How a partial update reaches the panel: by default only the pixels
+    // that changed, as a reader drives them.
+    ivhost::panel_model panel = ivhost::panel_model::changed;
     // One JSON line per key, update, timer and overlay on standard output.
     bool trace = false;
 };
@@ -55,6 +63,10 @@ std::string pictures_folder(const env_lookup& env);
 
 // "WxH" or a preset name; false when it is neither or out of range.
 bool parse_screen(const std::string& text, int* width, int* height);
+
+// A scale in decimal (digits, one optional point), or "fit" (0); false
+// when it is neither or out of range.
+bool parse_scale(const std::string& text, double* out);
 
 std::string usage_text();
 

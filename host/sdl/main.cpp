@@ -20,7 +20,6 @@
 #include "inkview/host.h"
 #include "screens/reader_screens.h"
 #include "ui/settings.h"
-#include "ui/texts.h"
 #include "window_front_end.h"
 
 namespace {
@@ -109,17 +108,9 @@ int no_display(const std::string& why, const desktop::desktop_options& opt,
     return 3;
 }
 
-// Why the game shows the language it does: a language it saved wins over
-// the reader's setting that --lang or the locale stands for.
-std::string language_reason(const desktop::desktop_options& opt) {
-    inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
-    const int saved = cfg ? ReadInt(cfg, "language", -1) : -1;  // the game's own key
-    CloseConfig(cfg);
-    const std::string file = opt.root + (SETTINGS_PATH + std::strlen("/mnt/ext1"));
-    if (saved == LANG_ENGLISH || saved == LANG_RUSSIAN)
-        return "saved by the game in " + file +
-               " (--lang and the locale count only while none is saved; the menu switches it)";
-    return opt.language_given ? "from --lang" : "from the locale (--lang en|ru chooses another)";
+// The game's settings file under the data folder, for messages.
+std::string settings_file(const desktop::desktop_options& opt) {
+    return ivhost::host_path_under(opt.root, SETTINGS_PATH);
 }
 
 }  // namespace
@@ -205,22 +196,20 @@ int main(int argc, char** argv) {
     io.has_language = true;
     io.language = opt.language;
     io.clock_start = static_cast<int64_t>(std::time(nullptr));
-    io.panel = opt.strict_panel ? ivhost::panel_model::strict : ivhost::panel_model::changed;
+    io.panel = opt.panel;
     io.saves_refused = folder_taken;
     ivhost::reset(io);
 
     int status = 0;
     {
         desktop::window_front_end window(opt);
-        window.set_language_reason(language_reason(opt));
+        window.set_settings_file(settings_file(opt));
         if (!window.open(&error)) {
             std::fprintf(stderr, "quarn: %s\n", error.c_str());
             status = 1;
         } else {
             ivhost::set_front_end(&window);
-            ivhost::set_observer(&window);
             InkViewMain(event_handler);
-            ivhost::set_observer(nullptr);
             ivhost::set_front_end(nullptr);
             // The save at exit is the one that keeps this session's records.
             if (!folder_taken && !ivhost::last_save_error().empty())

@@ -10,24 +10,9 @@
 #include <system_error>
 #include <vector>
 
-#include "catch_up.h"
 #include "ui/texts.h"
 
 namespace desktop {
-
-namespace {
-
-// Long enough to be seen, short enough not to annoy: a reader's full refresh
-// blinks black for about this long.
-constexpr int64_t flash_ms = 150;
-
-int64_t earliest(int64_t a, int64_t b) {
-    if (a < 0) return b;
-    if (b < 0) return a;
-    return std::min(a, b);
-}
-
-}  // namespace
 
 int reader_key(const SDL_Keysym& key) {
     // Physical keys, so that every keyboard layout plays the same.
@@ -83,7 +68,10 @@ int reader_key(const SDL_Keysym& key) {
     return 0;
 }
 
-window_front_end::window_front_end(const desktop_options& opt) : opt_(opt) {}
+window_front_end::window_front_end(const desktop_options& opt) : opt_(opt) {
+    core_.set_flash(opt.flash);
+    core_.set_key_sent([this](int type, int code) { emit_line(event_lines::key(type, code)); });
+}
 
 window_front_end::~window_front_end() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -111,66 +99,32 @@ bool window_front_end::open(std::string* error) {
         *error = std::string("cannot make the panel's texture: ") + SDL_GetError();
         return false;
     }
+    core_.attach();
     return true;
 }
 
-int64_t window_front_end::real_ms() const {
-    return static_cast<int64_t>(SDL_GetTicks64() - base_ticks_);
+double window_front_end::real_ms() const {
+    return static_cast<double>(SDL_GetTicks64());
 }
 
-int64_t window_front_end::event_ms(uint32_t timestamp) const {
-    // SDL stamps events in 32-bit ticks; keep the time between what the
-    // stand-in has already reached and what the wall clock says.
-    int64_t t = static_cast<int64_t>(timestamp) - static_cast<int64_t>(base_ticks_);
-    return std::clamp(t, ivhost::now_ms(), std::max(ivhost::now_ms(), real_ms()));
-}
-
-void window_front_end::catch_up(int64_t target) {
-    desktop::catch_up(keys_, target, [this](int code) { send(EVT_KEY_REPEAT, code); });
-}
-
-void window_front_end::send(int type, int code) {
-    emit_line(event_lines::key(type, code));
-    ivhost::send_key(type, code);
+double window_front_end::event_ms(uint32_t timestamp) const {
+    // The 32-bit stamp is the low half of the 64-bit clock, wrapped or not.
+    const uint64_t now = SDL_GetTicks64();
+    const uint32_t ago = static_cast<uint32_t>(now) - timestamp;
+    return static_cast<double>(ago <= now ? now - ago : 0);
 }
 
 void window_front_end::key_down(const SDL_KeyboardEvent& k) {
-    if (k.repeat) return;  // the reader's own repeat comes from keys_
+    if (k.repeat) return;  // the reader's own repeat comes from the core
     if (k.keysym.scancode == SDL_SCANCODE_F12) {
         screenshot();
         return;
     }
     if (k.keysym.scancode == SDL_SCANCODE_F5) {
-        catch_up(event_ms(k.timestamp));
-        if (ivhost::app_running()) turn();
+        core_.turn(event_ms(k.timestamp));
         return;
     }
-    int code = reader_key(k.keysym);
-    if (code == 0) return;
-    catch_up(event_ms(k.timestamp));
-    if (!ivhost::app_running()) return;
-    if (keys_.press(k.keysym.scancode, code, ivhost::now_ms())) send(EVT_KEY_PRESS, code);
-}
-
-void window_front_end::key_up(const SDL_KeyboardEvent& k) {
-    int code = keys_.release(k.keysym.scancode);
-    if (code < 0) return;
-    catch_up(event_ms(k.timestamp));
-    if (ivhost::app_running()) send(EVT_KEY_RELEASE, code);
-}
-
-void window_front_end::release_all_keys() {
-    std::vector<int> codes = keys_.release_all();
-    if (codes.empty()) return;
-    catch_up(real_ms());
-    for (int code : codes)
-        if (ivhost::app_running()) send(EVT_KEY_RELEASE, code);
-}
-
-void window_front_end::turn() {
-    SetOrientation(GetOrientation() == 0 ? 3 : 0);
-    ivhost::send_event(EVT_ORIENTATION);
-    dirty_ = true;
+    core_.key_down(k.keysym.scancode, reader_key(k.keysym), event_ms(k.timestamp));
 }
 
 void window_front_end::screenshot() {
@@ -215,11 +169,13 @@ void window_front_end::screenshot() {
 void window_front_end::fit_to_panel(bool resize_window) {
     int w = ivhost::width(), h = ivhost::height();
     if (texture_) SDL_DestroyTexture(texture_);
+    // The core's pixels 0xFFgggggg read the same as ARGB.
     texture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     tex_w_ = w;
     tex_h_ = h;
-    pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0xFF000000u);
+    // A new texture holds nothing yet.
+    core_.repaint_whole();
     // Letterboxed, aspect kept, whatever size the user drags the window to.
     SDL_RenderSetLogicalSize(renderer_, w, h);
     if (!resize_window) return;
@@ -266,14 +222,18 @@ void window_front_end::fit_to_panel(bool resize_window) {
 void window_front_end::render() {
     dirty_ = false;
     if (ivhost::width() != tex_w_ || ivhost::height() != tex_h_) fit_to_panel(true);
+    drawn_version_ = core_.version();
+    const double now = real_ms();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    bool flashing = flash_until_ >= 0 && real_ms() < flash_until_;
-    const uint8_t* panel = ivhost::panel();
-    if (!flashing && texture_ && panel) {
-        size_t n = pixels_.size();
-        for (size_t i = 0; i < n; ++i) pixels_[i] = 0xFF000000u | (panel[i] * 0x010101u);
-        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), tex_w_ * 4);
+    if (!core_.flashing(now) && texture_) {
+        // Only what changed since the last paint goes into the texture.
+        const uint32_t* pixels = core_.rgba();
+        for (const ivhost::panel_area& a : core_.paint(now)) {
+            const SDL_Rect r{a.x, a.y, a.w, a.h};
+            SDL_UpdateTexture(texture_, &r, pixels + static_cast<size_t>(a.y) * tex_w_ + a.x,
+                              tex_w_ * 4);
+        }
         // Whole multiples stay crisp; anything else is smoothed.
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -289,20 +249,18 @@ void window_front_end::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             // Closing the window is the reader closing the app: settings are saved.
-            release_all_keys();
-            catch_up(real_ms());
-            if (ivhost::app_running()) ivhost::exit_app();
+            core_.close(real_ms());
             break;
         case SDL_KEYDOWN:
             key_down(e.key);
             break;
         case SDL_KEYUP:
-            key_up(e.key);
+            core_.key_up(e.key.keysym.scancode, event_ms(e.key.timestamp));
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    release_all_keys();
+                    core_.release_all(real_ms());
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -315,6 +273,8 @@ void window_front_end::handle(const SDL_Event& e) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
+            // The texture's pixels may be gone.
+            core_.repaint_whole();
             dirty_ = true;
             break;
         default:
@@ -323,27 +283,30 @@ void window_front_end::handle(const SDL_Event& e) {
 }
 
 void window_front_end::run() {
-    base_ticks_ = SDL_GetTicks64() - static_cast<uint64_t>(std::max<int64_t>(ivhost::now_ms(), 0));
+    core_.begin(real_ms());
     running_ = true;
-    if (!language_reason_.empty())
-        std::fprintf(stderr, "quarn: language %s, %s\n",
-                     get_language() == LANG_ENGLISH ? "English" : "Russian",
-                     language_reason_.c_str());
+    // Why the game shows the language it does: one it saved wins over the
+    // reader's setting that --lang or the locale stands for, so a language
+    // other than that one is the saved one.
+    const bool english = get_language() == LANG_ENGLISH;
+    std::string why;
+    if (english != (opt_.language == "en"))
+        why = "saved by the game in " + settings_file_ +
+              " (--lang and the locale count only while none is saved; the menu switches it)";
+    else
+        why =
+            opt_.language_given ? "from --lang" : "from the locale (--lang en|ru chooses another)";
+    std::fprintf(stderr, "quarn: language %s, %s\n", english ? "English" : "Russian", why.c_str());
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     render();
     while (ivhost::app_running()) {
-        catch_up(real_ms());
+        const double wake = core_.step(real_ms());
         if (!ivhost::app_running()) break;
-        if (flash_until_ >= 0 && real_ms() >= flash_until_) {
-            flash_until_ = -1;
-            dirty_ = true;
-        }
-        if (dirty_) render();
-        int64_t wake = earliest(earliest(ivhost::next_due_ms(), keys_.next_due()), flash_until_);
+        if (dirty_ || core_.version() != drawn_version_) render();
         int timeout = -1;
         if (wake >= 0)
-            timeout = static_cast<int>(std::clamp<int64_t>(wake - real_ms(), 0, 1 << 30));
+            timeout = static_cast<int>(std::clamp(std::ceil(wake - real_ms()), 0.0, 1e9));
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             handle(e);
@@ -359,19 +322,6 @@ void window_front_end::emit_line(const std::string& fields) {
     if (!opt_.trace) return;
     std::printf("{%s,\"at\":%lld}\n", fields.c_str(), static_cast<long long>(ivhost::now_ms()));
     std::fflush(stdout);
-}
-
-void window_front_end::on_update(const ivhost::update_record& u) {
-    event_lines::writer::on_update(u);
-    // The first picture comes before the window is up; no flash for it.
-    if (u.mode == ivhost::update_mode::full && opt_.flash && running_) {
-        flash_until_ = real_ms() + flash_ms;
-        dirty_ = true;
-    }
-}
-
-void window_front_end::on_panel_changed() {
-    dirty_ = true;
 }
 
 }  // namespace desktop

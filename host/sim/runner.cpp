@@ -1,22 +1,18 @@
+// quarn-sim's script interpreter: the commands, run one line at a time on
+// the stand-in, with the virtual clock and the JSON lines they print.
 #include "runner.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
-#include "data_lock.h"
 #include "event_lines.h"
 #include "inkview/host.h"
+#include "printable.h"
 #include "screens/reader_screens.h"
 
 namespace quarn_sim {
@@ -61,27 +57,9 @@ bool parse_int(const std::string& s, int64_t lo, int64_t hi, int64_t& v) {
     return v >= lo && v <= hi;
 }
 
-// A word of the script or the command line as an error message shows it:
-// bytes outside printable ASCII escaped, so that none reaches the terminal
-// as a control sequence, and cut, so that a word of megabytes stays short.
+// A word of the script or the command line as an error message shows it.
 std::string shown(const std::string& word) {
-    constexpr size_t most = 48;
-    std::string out;
-    size_t i = 0;
-    for (; i < word.size() && i < most; ++i) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c >= 0x20 && c < 0x7f) {
-            out += char(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        }
-    }
-    if (i < word.size()) out += "... (" + std::to_string(word.size()) + " bytes)";
-    return out;
+    return ivhost::printable(word);
 }
 
 // Longer script lines are refused: no command needs more, and reading one
@@ -313,10 +291,17 @@ class runner : public ivhost::front_end, public event_lines::writer {
         (this->*cmd->run)(w);
     }
 
+    // A side in decimal only: sizes take no other base.
+    int side(const std::vector<std::string>& a, size_t i, const char* what) {
+        int v = 0;
+        if (!reader_screens::parse_side(a[i], reader_screens::sim_sides, &v))
+            fail(shown(a[0]) + ": bad " + what + " '" + shown(a[i]) + "'");
+        return v;
+    }
     void cmd_screen(const words& w) {
         arity(w.a, 3);
-        opts_.width = int(number(w.a, 1, 1, 16384, "width"));
-        opts_.height = int(number(w.a, 2, 1, 16384, "height"));
+        opts_.width = side(w.a, 1, "width");
+        opts_.height = side(w.a, 2, "height");
     }
     void cmd_clock(const words& w) {
         arity(w.a, 2);
@@ -387,8 +372,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
     }
     void cmd_orientation(const words& w) {
         arity(w.a, 2);
-        SetOrientation(int(number(w.a, 1, 0, 3, "orientation")));
-        ivhost::send_event(EVT_ORIENTATION);
+        ivhost::turn_reader_to(int(number(w.a, 1, 0, 3, "orientation")));
     }
     void cmd_show(const words& w) {
         arity(w.a, 1);
@@ -468,252 +452,8 @@ int run_script(std::istream& in, const run_options& opt, const app_adapter& app,
     return r.run_all(err);
 }
 
-namespace {
-
-// Another run holds the data folder (--root).
-constexpr int exit_folder_busy = 4;
-
-// Standard input read with read(2), so that an error (a folder, a closed
-// descriptor) reaches the script reader as one, as it does from a file,
-// instead of passing for the end of the script.
-class fd_reader : public std::streambuf {
-  public:
-    explicit fd_reader(int fd) : fd_(fd) {}
-
-  protected:
-    int_type underflow() override {
-        for (;;) {
-            const ssize_t n = read(fd_, buf_, sizeof buf_);
-            if (n > 0) {
-                setg(buf_, buf_, buf_ + n);
-                return traits_type::to_int_type(buf_[0]);
-            }
-            if (n == 0) return traits_type::eof();
-            if (errno == EINTR) continue;
-            // The stream sets badbit; the script reader takes errno.
-            const int e = errno;
-            std::ios_base::failure f("read");
-            errno = e;
-            throw f;
-        }
-    }
-
-  private:
-    int fd_;
-    char buf_[65536];
-};
-
-std::string help_text(const std::string& program) {
-    std::string s =
-        "Usage: " + program +
-        " [OPTIONS] SCRIPT\n"
-        "Runs quarn headless on the InkView stand-in from a script of commands\n"
-        "(SCRIPT, or - for standard input) and prints what happens as JSON lines.\n"
-        "\n"
-        "Options:\n"
-        "  --root DIR             the folder that stands for the reader's /mnt/ext1\n"
-        "                         (settings in DIR/system/config/quarn.cfg); by\n"
-        "                         default a fresh temporary folder, removed at the end\n"
-        "  --screen WxH|NAME      the screen, 600x800 by default; names:\n";
-    s += reader_screens::preset_lines(27);
-    s += "  --panel changed|strict how a partial update reaches the panel: only the\n"
-         "                         pixels that changed (the default, as on a reader),\n"
-         "                         or every pixel of its rectangle\n"
-         "  --check-panel          after every command, fail (exit 3) when something\n"
-         "                         drawn has not reached the panel\n"
-         "  --no-fonts             no font opens, so no text is drawn\n"
-         "  --help                 this text\n"
-         "\n"
-         "Script: one command a line; # starts a comment. K is up, down, left, right,\n"
-         "ok, menu, back or a key code (10, 0x0A); MS are milliseconds.\n";
-    s += runner::command_help();
-    s += "\nExit status: 0 done, 2 a bad option or script line (the line is named on\n"
-         "stderr), 3 a panel check failed, 4 another quarn runs on the data folder.\n";
-    return s;
-}
-
-std::string preset_names() {
-    std::string s;
-    for (const reader_screens::preset& p : reader_screens::presets)
-        s += std::string(s.empty() ? "" : ", ") + p.name;
-    return s;
-}
-
-int usage(const std::string& program, const std::string& why) {
-    std::cerr << program << ": " << why << "\n"
-              << "usage: " << program
-              << " [--root DIR] [--screen WxH|NAME] [--panel changed|strict]\n"
-                 "       [--check-panel] [--no-fonts] SCRIPT   (SCRIPT '-' reads standard input)\n"
-                 "Try '"
-              << program << " --help'.\n";
-    return 2;
-}
-
-bool parse_size(const std::string& s, int& w, int& h) {
-    if (const reader_screens::preset* p = reader_screens::find(s)) {
-        w = p->width;
-        h = p->height;
-        return true;
-    }
-    const size_t x = s.find_first_of("xX");
-    if (x == std::string::npos) return false;
-    int64_t a = 0, b = 0;
-    if (!parse_int(s.substr(0, x), 1, 16384, a) || !parse_int(s.substr(x + 1), 1, 16384, b))
-        return false;
-    if (s[0] == '-' || s[0] == '+' || s[x + 1] == '-' || s[x + 1] == '+') return false;
-    w = int(a);
-    h = int(b);
-    return true;
-}
-
-}  // namespace
-
-bool split_command_line(const std::string& line, std::vector<std::string>* words,
-                        std::string* error) {
-    words->clear();
-    std::string w;
-    bool in_word = false;
-    char quote = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quote == '\'') {
-            if (c == '\'')
-                quote = 0;
-            else
-                w += c;
-        } else if (c == '\\' && (quote == 0 || (i + 1 < line.size() &&
-                                                (line[i + 1] == '"' || line[i + 1] == '\\')))) {
-            if (i + 1 == line.size()) {
-                *error = "a backslash at the end";
-                return false;
-            }
-            w += line[++i];
-            in_word = true;
-        } else if (quote == '"') {
-            if (c == '"')
-                quote = 0;
-            else
-                w += c;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-            in_word = true;
-        } else if (c == ' ' || c == '\t' || c == '\n') {
-            if (in_word) words->push_back(w);
-            w.clear();
-            in_word = false;
-        } else {
-            w += c;
-            in_word = true;
-        }
-    }
-    if (quote) {
-        *error = std::string("unclosed ") + quote;
-        return false;
-    }
-    if (in_word) words->push_back(w);
-    return true;
-}
-
-int sim_main(int argc, char** argv, const app_adapter& app) {
-    const std::string program = app.program;
-    auto usage = [&](const std::string& why) { return quarn_sim::usage(program, why); };
-    run_options opt;
-    std::string script;
-    bool have_script = false, have_root = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i], value;
-        auto take = [&](const char* name) {
-            const std::string n(name);
-            if (a == n) {
-                if (i + 1 >= argc) return false;
-                value = argv[++i];
-                return true;
-            }
-            if (a.compare(0, n.size() + 1, n + "=") == 0) {
-                value = a.substr(n.size() + 1);
-                return true;
-            }
-            return false;
-        };
-        if (a == "--help" || a == "-h") {
-            std::cout << help_text(program);
-            return 0;
-        } else if (take("--root")) {
-            if (value.empty()) return usage("--root needs a folder");
-            opt.root = value;
-            have_root = true;
-        } else if (take("--screen")) {
-            if (!parse_size(value, opt.width, opt.height))
-                return usage("bad --screen '" + value + "' (WxH, 1 to 16384 each, or " +
-                             preset_names() + ")");
-        } else if (take("--panel")) {
-            if (!ivhost::parse_panel_model(value, &opt.panel))
-                return usage("bad --panel '" + value + "' (changed or strict)");
-        } else if (a == "--check-panel") {
-            opt.check_panel = true;
-        } else if (a == "--no-fonts") {
-            opt.no_fonts = true;
-        } else if (a == "--root" || a == "--screen" || a == "--panel") {
-            return usage(a + " needs a value");
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage("unknown option '" + a + "'");
-        } else if (have_script) {
-            return usage("more than one script");
-        } else {
-            script = a;
-            have_script = true;
-        }
-    }
-    if (!have_script) return usage("no script");
-    // Checked before anything is opened: a closed standard input would
-    // otherwise become the first file this program opens.
-    if (script == "-" && fcntl(0, F_GETFD) < 0) {
-        std::cerr << program << ": cannot read the script from standard input: " << strerror(errno)
-                  << "\n";
-        return 2;
-    }
-
-    std::ifstream file;
-    fd_reader stdin_buf(0);
-    std::istream stdin_stream(&stdin_buf);
-    std::istream* in = &stdin_stream;
-    if (script != "-") {
-        file.open(script);
-        if (!file) {
-            std::cerr << program << ": cannot open '" << shown(script) << "': " << strerror(errno)
-                      << "\n";
-            return 2;
-        }
-        in = &file;
-    }
-    std::string made_root;
-    if (!have_root) {
-        const char* tmp = getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/quarn-sim-XXXXXX";
-        if (!mkdtemp(&tmpl[0])) {
-            std::cerr << program << ": cannot make a temporary folder: " << strerror(errno) << "\n";
-            return 2;
-        }
-        made_root = opt.root = tmpl;
-    }
-    // Another copy on the same folder would save its records over these.
-    {
-        std::error_code ec;
-        std::filesystem::create_directories(opt.root, ec);
-    }
-    ivhost::data_folder_lock lock;
-    if (lock.take(opt.root) == ivhost::lock_result::busy) {
-        std::cerr << program << ": another quarn already runs on the data folder '"
-                  << shown(opt.root) << "' (" << shown(ivhost::data_folder_lock::file_in(opt.root))
-                  << " is locked); run this one when it has ended, or give another --root\n";
-        return exit_folder_busy;
-    }
-    const int status = run_script(*in, opt, app, std::cout, std::cerr);
-    if (!made_root.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(made_root, ec);
-    }
-    return status;
+std::string script_commands_help() {
+    return runner::command_help();
 }
 
 }  // namespace quarn_sim

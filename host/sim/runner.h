@@ -42,8 +42,11 @@ struct run_options {
 int run_script(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out,
                std::ostream& err);
 
+// The script commands for --help, one a line, grouped by when they may run.
+std::string script_commands_help();
+
 // The command line: quarn-sim [--root DIR] [--screen WxH|NAME]
-// [--panel changed|strict] [--check-panel] [--no-fonts] SCRIPT, or --help.
+// [--panel changed|strict|image] [--check-panel] [--no-fonts] SCRIPT, or --help.
 int sim_main(int argc, char** argv, const app_adapter& app);
 
 // Splits a command line held in one string (QUARN_SIM_ARGS) into words as a

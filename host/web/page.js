@@ -1,58 +1,100 @@
 // The page around quarn.js: the window's options from the address and the
-// form, the PC keys, the panel on a canvas with the flash of a full
-// refresh, and the data folder kept in the browser's storage.
+// form, the PC keys and the keys on screen, the panel on a canvas fitted to
+// the window, with the flash of a full refresh, and the data folder kept in
+// the browser's storage.
 'use strict';
 
 (function () {
   const DATA = '/data';  // stands for the reader's /mnt/ext1
-  const FORM_FIELDS = ['INPUT', 'SELECT', 'TEXTAREA', 'BUTTON'];
+  // Fields that take typed keys; keys typed there are theirs.
+  const TYPING = (t) => (t.tagName === 'INPUT' && t.type !== 'checkbox') || t.tagName === 'TEXTAREA' ||
+                        t.tagName === 'SELECT';
 
   const canvas = document.getElementById('panel');
   const ctx = canvas.getContext('2d');
   const status = document.getElementById('status');
   const form = document.getElementById('options');
+  const play = document.getElementById('play');
+  const pad = document.getElementById('pad');
+  const padToggle = document.getElementById('pad-toggle');
 
   function say(text) {
     status.textContent = text;
   }
 
+  // Every time the page uses: the timers of the game, the key repeats and
+  // the flash. A test script may put a clock of its own in its place.
+  const clock = window.quarnTestClock || {
+    now: () => performance.now(),
+    eventTime: (e) => Math.min(e.timeStamp || performance.now(), performance.now()),
+    setTimer: (fn, ms) => setTimeout(fn, ms),
+    clearTimer: (id) => clearTimeout(id),
+  };
+
   let M = null;
+  let choices = null;  // what the game offers: screens, ranges, panels, languages
   let ready, readyFailed;
   const readyPromise = new Promise((resolve, reject) => { ready = resolve; readyFailed = reject; });
 
   // ---- options: the address (?screen=hd&lang=ru&panel=strict&scale=2&flash=off),
-  // else the window's defaults.
+  // else the window's defaults, checked against the game's own choices.
   const params = new URLSearchParams(location.search);
   const warnings = [];
-  function option(name, fallback, valid) {
-    if (!params.has(name)) return fallback;
-    const v = params.get(name).trim().toLowerCase();
-    if (valid(v)) return v;
-    warnings.push(`${name} '${params.get(name)}' is not one of the choices; ${fallback} is used`);
-    return fallback;
-  }
-  const browserLanguage = (navigator.language || '').toLowerCase().startsWith('ru') ? 'ru' : 'en';
-  const opts = {
-    screen: params.get('screen') || 'small',
-    lang: option('lang', browserLanguage, (v) => v === 'en' || v === 'ru'),
-    panel: option('panel', 'changed', (v) => v === 'changed' || v === 'strict'),
-    scale: option('scale', 'fit', (v) => v === 'fit' || (Number(v) >= 0.1 && Number(v) <= 8)),
-    flash: option('flash', 'on', (v) => v === 'on' || v === 'off'),
-  };
+  const has = (list, v) => list.some((x) => x === v);
 
-  // The window's --screen: a preset (host/sdl/desktop_options.cpp has the
-  // same four) or WxH, each side 100 to 4096.
-  const SCREENS = {
-    small: [600, 800], medium: [758, 1024], hd: [1072, 1448], large: [1404, 1872],
-  };
+  // A plain decimal number: no hexadecimal, binary, exponent or sign.
+  function decimal(text) {
+    return /^\d{1,4}(\.\d{1,6})?$/.test(text) ? Number(text) : NaN;
+  }
+
+  const opts = {};
+  function readOptions() {
+    const option = (name, fallback, valid) => {
+      if (!params.has(name)) return fallback;
+      const v = params.get(name).trim().toLowerCase();
+      if (valid(v)) return v;
+      warnings.push(`${name} '${params.get(name)}' is not one of the choices; ${fallback} is used`);
+      return fallback;
+    };
+    const browserLanguage = (navigator.language || '').toLowerCase().slice(0, 2);
+    const langs = choices.languages;
+    opts.screen = params.has('screen') ? params.get('screen') : choices.screens[0].name;
+    opts.lang = option('lang', has(langs, browserLanguage) ? browserLanguage : langs[0], (v) => has(langs, v));
+    opts.panel = option('panel', choices.panels[0], (v) => has(choices.panels, v));
+    opts.scale = option('scale', 'fit', (v) => v === 'fit' ||
+                        (decimal(v) >= choices.scale.min && decimal(v) <= choices.scale.max));
+    opts.flash = option('flash', 'on', (v) => v === 'on' || v === 'off');
+    opts.pad = option('pad', touchDevice() ? 'on' : 'off', (v) => v === 'on' || v === 'off');
+  }
+
+  // A preset by its own name or WxH within the game's range, as the game
+  // reads it.
   function parseScreen(text) {
-    const t = text.trim().toLowerCase();
-    if (SCREENS[t]) return { width: SCREENS[t][0], height: SCREENS[t][1] };
-    const m = /^(\d{1,5})x(\d{1,5})$/.exec(t);
-    if (!m) return null;
-    const width = Number(m[1]), height = Number(m[2]);
-    const ok = (v) => v >= 100 && v <= 4096;
-    return ok(width) && ok(height) ? { width, height } : null;
+    const v = M.ccall('web_parse_screen', 'number', ['string'], [text.trim()]);
+    return v > 0 ? { width: v >>> 16, height: v & 0xffff } : null;
+  }
+
+  function fillChoices() {
+    const list = document.getElementById('screens');
+    const screenInput = form.elements.screen;
+    list.replaceChildren(...choices.screens.map((s) => {
+      const o = document.createElement('option');
+      o.value = s.name;
+      o.textContent = `${s.width}x${s.height}`;
+      return o;
+    }));
+    screenInput.title = `${choices.screens.map((s) => `${s.name} ${s.width}x${s.height}`).join(', ')}, ` +
+                        `or WxH (${choices.side.min} to ${choices.side.max})`;
+    form.elements.scale.title = `fit, or ${choices.scale.min} to ${choices.scale.max}`;
+    const fill = (select, values) => select.replaceChildren(...values.map(([value, text, title]) => {
+      const o = document.createElement('option');
+      o.value = value;
+      o.textContent = text;
+      if (title) o.title = title;
+      return o;
+    }));
+    fill(form.elements.lang, choices.languages.map((l) => [l, l]));
+    fill(form.elements.panel, choices.panels.map((p) => [p, p, PANEL_NOTES[p]]));
   }
 
   function fillForm() {
@@ -61,6 +103,36 @@
     form.elements.panel.value = opts.panel;
     form.elements.scale.value = opts.scale;
     form.elements.flash.checked = opts.flash === 'on';
+    showPanelNote();
+  }
+
+  // What each panel model shows, said beside the choice.
+  const PANEL_NOTES = {
+    changed: 'the e-ink panel as a reader shows it: fast updates drive only the pixels they ' +
+             'change and leave ghosts of the cursor and of lines, until the 28th update ' +
+             'flashes the whole panel clean',
+    strict: 'the e-ink panel, each update driving every pixel of its rectangle: no ghosts, ' +
+            'the flash at the 28th update still',
+    image: 'the app\'s image as it draws it, without the panel\'s ghosts or flashes',
+  };
+  function showPanelNote() {
+    const p = form.elements.panel.value;
+    document.getElementById('panel-note').textContent =
+      Object.hasOwn(PANEL_NOTES, p) ? `panel ${p}: ${PANEL_NOTES[p]}` : '';
+  }
+  form.elements.panel.addEventListener('change', showPanelNote);
+
+  // The language the game plays in, which its own saved choice sets over
+  // the reader's.
+  let langShown = null;
+  function showLanguage() {
+    const playing = M._web_language() === 1 ? 'en' : 'ru';
+    if (playing === langShown) return;
+    langShown = playing;
+    const note = document.getElementById('lang-note');
+    note.textContent = playing === opts.lang ? '' :
+      `The game plays in ${playing === 'en' ? 'English' : 'Russian'} (${playing}): its own saved ` +
+      `choice, from its menu, goes before the reader's language (${opts.lang}).`;
   }
 
   // The form reloads the page with its choices in the address, so that a
@@ -68,40 +140,69 @@
   form.addEventListener('submit', (e) => {
     e.preventDefault();
     const p = new URLSearchParams();
-    p.set('screen', form.elements.screen.value.trim() || 'small');
+    p.set('screen', form.elements.screen.value.trim() || choices.screens[0].name);
     p.set('lang', form.elements.lang.value);
     p.set('panel', form.elements.panel.value);
     p.set('scale', form.elements.scale.value.trim() || 'fit');
     p.set('flash', form.elements.flash.checked ? 'on' : 'off');
+    p.set('pad', pad.hidden ? 'off' : 'on');
     location.search = p.toString();
   });
 
-  // ---- the panel on the canvas
+  // ---- the panel on the canvas, fitted to the window
 
-  let drawnVersion = -1;
-  let flashShown = false;
   let paintAsked = false;
 
+  function touchDevice() {
+    return navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+  }
+
+  // The largest scale at which the panel, and the pad beside or under it,
+  // is whole inside the window; the pad goes where the panel is larger.
   function fitCanvas() {
     const w = canvas.width, h = canvas.height;
+    const dpr = window.devicePixelRatio || 1;
+    const gap = 8, margin = 8;
+    const roomW = document.documentElement.clientWidth - 2 * margin;
+    const roomH = window.innerHeight - 2 * margin;
+    let beside = false;
     let s = Number(opts.scale);
     if (opts.scale === 'fit') {
-      const room = document.documentElement.clientWidth - 16;
-      const roomH = window.innerHeight - 16;
-      s = Math.min(1, room / w, roomH / h);
+      let padW = 0, padH = 0;
+      if (!pad.hidden) {
+        play.classList.remove('beside');
+        const r = pad.getBoundingClientRect();
+        padW = r.width + gap;
+        padH = r.height + gap;
+      }
+      const fit = (rw, rh) => Math.max(0.01, Math.min(rw / w, rh / h));
+      const under = fit(roomW, roomH - padH);
+      const side = fit(roomW - padW, roomH);
+      beside = !pad.hidden && side > under;
+      s = beside ? side : under;
+      // Whole device pixels per panel pixel where that costs little.
+      const dev = s * dpr;
+      if (dev >= 1 && dev - Math.floor(dev) < 0.05) s = Math.floor(dev) / dpr;
+    } else {
+      beside = !pad.hidden && roomW >= w * s + pad.getBoundingClientRect().width + gap;
     }
-    canvas.style.width = `${Math.max(1, Math.round(w * s))}px`;
-    canvas.style.height = `${Math.max(1, Math.round(h * s))}px`;
-    // Whole multiples stay crisp; anything else is smoothed.
-    canvas.style.imageRendering = s >= 1 && Number.isInteger(s) ? 'pixelated' : 'auto';
+    play.classList.toggle('beside', beside);
+    // Sizes in whole device pixels, never larger than the room.
+    const cssW = Math.max(1, Math.floor(w * s * dpr)) / dpr;
+    const cssH = Math.max(1, Math.floor(h * s * dpr)) / dpr;
+    canvas.style.width = `${cssW}px`;
+    canvas.style.height = `${cssH}px`;
+    // Enlarged, each panel pixel stays a sharp block; shrunk, neighbours blend.
+    canvas.style.imageRendering = s * dpr >= 1 ? 'pixelated' : 'auto';
   }
 
   function panelImage() {
     const w = M._web_width(), h = M._web_height();
     const ptr = M._web_panel_rgba();
-    return new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, ptr, w * h * 4).slice(), w, h);
+    return new ImageData(new Uint8ClampedArray(M.HEAPU8.buffer, ptr, w * h * 4), w, h);
   }
 
+  // Only the rectangles that changed since the last paint go to the canvas.
   function paint() {
     paintAsked = false;
     const w = M._web_width(), h = M._web_height();
@@ -109,19 +210,20 @@
       canvas.width = w;
       canvas.height = h;
       fitCanvas();
-      drawnVersion = -1;
     }
-    if (M._web_flashing(performance.now())) {
+    const n = M._web_paint(clock.now());
+    if (n < 0) {
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, w, h);
-      flashShown = true;
       return;
     }
-    const v = M._web_panel_version();
-    if (v === drawnVersion && !flashShown) return;
-    ctx.putImageData(panelImage(), 0, 0);
-    drawnVersion = v;
-    flashShown = false;
+    if (n === 0) return;
+    const image = panelImage();
+    const rects = new Int32Array(M.HEAPU8.buffer, M._web_paint_rects(), n * 4);
+    for (let i = 0; i < n; ++i) {
+      ctx.putImageData(image, 0, 0, rects[4 * i], rects[4 * i + 1], rects[4 * i + 2],
+                       rects[4 * i + 3]);
+    }
   }
 
   function askPaint() {
@@ -141,13 +243,13 @@
 
   function step() {
     timer = 0;
-    settle(M._web_step(performance.now()));
+    settle(M._web_step(clock.now()));
   }
 
   // After every call into the game: keep a save, show what changed, and
   // come back when the next thing is due.
   function settle(wake) {
-    if (wake === undefined) wake = M._web_step(performance.now());
+    if (wake === undefined) wake = M._web_step(clock.now());
     const saves = M._web_saves();
     if (saves !== savesSeen) {
       savesSeen = saves;
@@ -158,11 +260,12 @@
     const running = M._web_running() === 1;
     if (!running && !closedShown) {
       closedShown = true;
-      say('quarn has closed. Press a key or click the panel to start it again.');
+      say('quarn has closed. Press any key, a key on screen or click the panel to start it again.');
     }
-    if (timer) clearTimeout(timer);
+    if (running) showLanguage();
+    if (timer) clock.clearTimer(timer);
     timer = 0;
-    if (wake >= 0) timer = setTimeout(step, Math.max(0, wake - performance.now()));
+    if (wake >= 0) timer = clock.setTimer(step, Math.max(0, wake - clock.now()));
     askPaint();
   }
 
@@ -170,20 +273,33 @@
     if (elsewhere) return;
     closedShown = false;
     say('');
-    M._web_restart(performance.now());
+    M._web_restart(clock.now());
     settle();
   }
 
-  // ---- keys, as the window takes them
+  // ---- keys: the PC's and those on screen take one path to the game
 
   const keyIds = new Map();
-  function keyId(code) {
-    if (!keyIds.has(code)) keyIds.set(code, keyIds.size + 1);
-    return keyIds.get(code);
+  function keyId(name) {
+    if (!keyIds.has(name)) keyIds.set(name, keyIds.size + 1);
+    return keyIds.get(name);
   }
 
-  function eventTime(e) {
-    return Math.min(e.timeStamp || performance.now(), performance.now());
+  // A key went down: after a quit it starts the game again, else it is
+  // the reader's key `code` held from time t.
+  function keyDown(name, code, t) {
+    if (M._web_running() !== 1) {
+      restart();
+      return;
+    }
+    M._web_key(1, keyId(name), code, t);
+    settle();
+  }
+
+  function keyUp(name, t) {
+    if (!keyIds.has(name)) return;
+    M._web_key(0, keyId(name), 0, t);
+    settle();
   }
 
   function stamp() {
@@ -221,59 +337,97 @@
     c.toBlob((blob) => (blob ? download(blob) : say('could not make a screenshot')), 'image/png');
   }
 
-  function fromFormField(e) {
-    return e.target && FORM_FIELDS.includes(e.target.tagName);
-  }
-
   addEventListener('keydown', (e) => {
-    if (!M || fromFormField(e) || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (!M || (e.target && TYPING(e.target)) || e.ctrlKey || e.altKey || e.metaKey) return;
     if (e.code === 'F12' || e.code === 'F5') {
       e.preventDefault();
       if (e.repeat) return;
       if (e.code === 'F12') savePng();
-      else M._web_turn(eventTime(e));
+      else M._web_turn(clock.eventTime(e));
       settle();
       return;
     }
     const code = M.ccall('web_reader_key', 'number', ['string', 'string'], [e.code, e.key]);
-    if (!code) return;
-    e.preventDefault();
+    if (code) e.preventDefault();
     if (e.repeat) return;  // the reader's own repeat comes from the game's side
     if (M._web_running() !== 1) {
-      restart();
+      // Any key starts it again, Shift or a letter too.
+      if (e.code !== 'Tab') restart();
       return;
     }
-    M._web_key(1, keyId(e.code), code, eventTime(e));
-    settle();
+    if (code) keyDown(`kb:${e.code}`, code, clock.eventTime(e));
   });
 
   addEventListener('keyup', (e) => {
-    if (!M || !keyIds.has(e.code)) return;
-    M._web_key(0, keyId(e.code), 0, eventTime(e));
-    settle();
+    if (M) keyUp(`kb:${e.code}`, clock.eventTime(e));
   });
 
   // Keys held when the page loses the keyboard are let go, as the window does.
   addEventListener('blur', () => {
     if (!M) return;
-    M._web_release_keys(performance.now());
+    M._web_release_keys(clock.now());
     settle();
   });
 
-  canvas.addEventListener('click', () => {
-    canvas.focus();
-    if (M && M._web_running() !== 1) restart();
+  // The keys on screen: a pointer held on one is that reader key held.
+  function wirePad() {
+    for (const b of pad.querySelectorAll('button[data-key]')) {
+      const name = `pad:${b.dataset.key}`;
+      const code = M.ccall('web_pad_key', 'number', ['string'], [b.dataset.key]);
+      const up = (e) => {
+        if (!b.classList.contains('down')) return;
+        b.classList.remove('down');
+        keyUp(name, clock.eventTime(e));
+      };
+      b.addEventListener('pointerdown', (e) => {
+        if (!M || e.button > 0) return;
+        e.preventDefault();
+        b.setPointerCapture?.(e.pointerId);
+        b.classList.add('down');
+        keyDown(name, code, clock.eventTime(e));
+      });
+      b.addEventListener('pointerup', up);
+      b.addEventListener('pointercancel', up);
+      b.addEventListener('lostpointercapture', up);
+      // A click from the keyboard or a screen reader: a short press.
+      b.addEventListener('click', (e) => {
+        if (e.detail !== 0 || !M) return;
+        keyDown(name, code, clock.now());
+        keyUp(name, clock.now());
+      });
+      b.addEventListener('contextmenu', (e) => e.preventDefault());
+    }
+  }
+
+  function showPad(on) {
+    pad.hidden = !on;
+    padToggle.setAttribute('aria-pressed', String(on));
+    if (M) fitCanvas();
+  }
+  padToggle.addEventListener('click', () => showPad(pad.hidden));
+
+  // A click anywhere but in a field that takes typing gives the keys back
+  // to the game.
+  addEventListener('click', (e) => {
+    if (!M) return;
+    if (e.target === canvas && M._web_running() !== 1) restart();
+    if (!TYPING(e.target) && !pad.contains(e.target)) canvas.focus({ preventScroll: true });
   });
+  for (const name of ['lang', 'panel']) {
+    form.elements[name].addEventListener('change', () => canvas.focus({ preventScroll: true }));
+  }
+  canvas.addEventListener('focus', () => canvas.classList.add('focused'));
+  canvas.addEventListener('blur', () => canvas.classList.remove('focused'));
 
   addEventListener('resize', () => {
-    if (M && opts.scale === 'fit') fitCanvas();
+    if (M) fitCanvas();
   });
 
   // Leaving the page closes the app, which saves its settings; the save is
   // written to the storage before the page goes.
   addEventListener('pagehide', () => {
     if (!M || elsewhere) return;
-    M._web_close(performance.now());
+    M._web_close(clock.now());
     if (M._web_saves() !== savesSeen) {
       savesSeen = M._web_saves();
       M.persistNow(DATA);
@@ -283,125 +437,35 @@
     if (M && e.persisted) restart();
   });
 
-  // ---- for tests and benchmarks
+  // ---- start: the fonts (fetched beside the wasm), the storage, then the game
 
-  function base64(bytes) {
-    let s = '';
-    for (let i = 0; i < bytes.length; i += 0x8000)
-      s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s);
-  }
+  const fontFiles = new Map();  // path -> bytes
+  const fontLoads = [...document.querySelectorAll('link[rel=preload][data-path]')].map(async (l) => {
+    const r = await fetch(l.href);
+    if (!r.ok) throw new Error(`font ${l.dataset.path}: ${r.status}`);
+    fontFiles.set(l.dataset.path, new Uint8Array(await r.arrayBuffer()));
+  });
 
-  function filesUnder(S, dir) {
-    const found = {};
-    const walk = (d, rel) => {
-      for (const name of S.FS.readdir(d)) {
-        if (name === '.' || name === '..') continue;
-        const path = `${d}/${name}`, r = rel ? `${rel}/${name}` : name;
-        if (S.FS.isDir(S.FS.stat(path).mode)) walk(path, r);
-        else found[r] = base64(S.FS.readFile(path));
-      }
-    };
-    walk(dir, '');
-    return found;
-  }
-
-  // quarn-sim's runner is a program of its own, loaded on the first script.
-  let sim = null;
-  function loadSim() {
-    if (!sim) {
-      sim = new Promise((resolve, reject) => {
-        const tag = document.createElement('script');
-        tag.src = 'quarn-sim.js';
-        tag.onload = () => createQuarnSim().then((S) => {
-          for (const [path, bytes] of fontFiles) {
-            S.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-            S.FS.writeFile(path, bytes);
-          }
-          resolve(S);
-        }, reject);
-        tag.onerror = () => reject(new Error('quarn-sim.js did not load'));
-        document.head.appendChild(tag);
-      });
-    }
-    return sim;
-  }
-
-  let scriptRuns = 0;
-  window.quarn = {
-    // For tests/web/bench.mjs: quarn-bench's work in the page, and the
-    // panel put on the canvas.
-    bench: {
-      setup: (d) => M._web_bench_setup(d),
-      cursorSteps: (n) => M._web_bench_cursor_steps(n),
-      redrawAll: (n) => M._web_bench_redraw_all(n),
-      paint: () => ctx.putImageData(panelImage(), 0, 0),
-    },
-    ready: readyPromise,
-    // The game's state line, as quarn-sim's `state` prints it.
-    state: () => JSON.parse(M.UTF8ToString(M._web_state())),
-    running: () => M._web_running() === 1,
-    saves: () => M._web_saves(),
-    // The page as it would show now: 'flash' while a full refresh shows black.
-    showing: () => (M._web_flashing(performance.now()) ? 'flash' : 'panel'),
-    // quarn-sim on a script (its language and contract, on a virtual clock,
-    // from an empty data folder): the printed lines, the status, the error
-    // text, the files the script wrote (base64, by the path it gave) and the
-    // panel it left (base64 8-bit grey). The game on the page goes on.
-    async runScript(text, o = {}) {
-      const S = await loadSim();
-      const dir = `/run/${++scriptRuns}`, root = `${dir}.root`;
-      S.FS.mkdirTree(dir);
-      S.FS.mkdirTree(root);
-      const out = S.runScript(text, dir, root, o.width || 600, o.height || 800, o.strict ? 1 : 0,
-                              o.noFonts ? 1 : 0, o.checkPanel ? 1 : 0);
-      const width = S._web_sim_width(), height = S._web_sim_height();
-      const result = {
-        status: S._web_sim_status(),
-        errors: S.UTF8ToString(S._web_sim_errors()),
-        lines: out.split('\n').filter((l) => l.length > 0),
-        files: filesUnder(S, dir),
-        width,
-        height,
-        panel: base64(S.HEAPU8.subarray(S._web_sim_panel(), S._web_sim_panel() + width * height)),
-      };
-      removeTree(S, dir);
-      removeTree(S, root);
-      return result;
-    },
-  };
-
-  function removeTree(S, d) {
-    for (const name of S.FS.readdir(d)) {
-      if (name === '.' || name === '..') continue;
-      const path = `${d}/${name}`;
-      if (S.FS.isDir(S.FS.stat(path).mode)) removeTree(S, path);
-      else S.FS.unlink(path);
-    }
-    S.FS.rmdir(d);
-  }
-
-  // ---- start: fonts, the storage, then the game
-
-  const fontFiles = new Map();  // path -> bytes, for the script runner too
-  async function loadFonts() {
-    const list = await fetch('fonts/fonts.txt').then((r) => (r.ok ? r.text() : ''));
-    const paths = list.split('\n').map((l) => l.trim()).filter((l) => l.startsWith('/'));
-    await Promise.all(paths.map(async (path) => {
-      const r = await fetch(`fonts/${path.slice(path.lastIndexOf('/') + 1)}`);
-      if (!r.ok) throw new Error(`font ${path}: ${r.status}`);
-      M.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      const bytes = new Uint8Array(await r.arrayBuffer());
-      M.FS.writeFile(path, bytes);
-      fontFiles.set(path, bytes);
-    }));
+  function readChoices() {
+    const c = JSON.parse(M.UTF8ToString(M._web_choices()));
+    if (!c.screens?.length || !c.languages?.length || !c.panels?.length) throw new Error('no choices');
+    return c;
   }
 
   async function start() {
-    fillForm();
     M = await createQuarn();
+    choices = readChoices();
+    fillChoices();
+    readOptions();
+    fillForm();
+    showPad(opts.pad === 'on');
+    wirePad();
     try {
-      await loadFonts();
+      await Promise.all(fontLoads);
+      for (const [path, bytes] of fontFiles) {
+        M.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        M.FS.writeFile(path, bytes);
+      }
     } catch (err) {
       warnings.push(`the fonts did not load (${err.message}): no text is drawn`);
     }
@@ -411,7 +475,7 @@
       status,
       stop: () => {
         closedShown = true;
-        M._web_close(performance.now());
+        M._web_close(clock.now());
         settle();
         elsewhere = true;
       },
@@ -429,20 +493,36 @@
     }
     let size = parseScreen(opts.screen);
     if (!size) {
-      warnings.push(`screen '${opts.screen}' is neither a preset nor WxH; small is used`);
-      opts.screen = 'small';
+      const fallback = choices.screens[0].name;
+      warnings.push(`screen '${opts.screen}' is neither a preset nor WxH; ${fallback} is used`);
+      opts.screen = fallback;
       size = parseScreen(opts.screen);
       fillForm();
     }
     M.ccall('web_start', 'number', ['number', 'number', 'string', 'number', 'number', 'number'],
-            [size.width, size.height, opts.lang, opts.panel === 'strict' ? 1 : 0,
-             opts.flash === 'on' ? 1 : 0, performance.now()]);
+            [size.width, size.height, opts.lang, choices.panels.indexOf(opts.panel),
+             opts.flash === 'on' ? 1 : 0, clock.now()]);
     savesSeen = M._web_saves();
     say(warnings.join('; '));
     settle();
     paint();
-    canvas.focus();
+    fitCanvas();
+    canvas.focus({ preventScroll: true });
+    canvas.dataset.state = 'playing';
+    performance.mark('quarn-first-game');
     ready();
+  }
+
+  // A test script, loaded before this one, is handed the page's parts.
+  if (window.quarnTestHooks) {
+    window.quarnTestHooks({
+      module: () => M, ready: readyPromise, clock, paint, panelImage, ctx, fontFiles, settle,
+      fitCanvas,
+    });
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
   start().catch((err) => {

@@ -1,18 +1,30 @@
-// The page's side of the benchmark (tests/web/bench.mjs): the same work as
-// quarn-bench's cursor_step and redraw_all, run n times in the page, for the
-// page to time. Never called in play.
+// The benchmark's side (tests/web/bench.mjs): the same work as quarn-bench's
+// cursor_step and redraw_all, run n times in the browser, for the page to
+// time. Part of the tests' program beside the script runner, so a player
+// never downloads it.
 #include <emscripten/emscripten.h>
 
+#include "app/event_handler.h"
 #include "game/game_state.h"
+#include "game_adapter.h"
 #include "inkview/host.h"
 #include "platform/inkview_app.h"
 #include "render/redraw.h"
 
 extern "C" {
 
-// A board of difficulty d on the running game, its first cell opened, as
-// quarn-bench starts its runs. 0 when no game runs.
-EMSCRIPTEN_KEEPALIVE int web_bench_setup(int d) {
+// A game of its own on a width x height screen, a board of difficulty d,
+// its first cell opened, as quarn-bench starts its runs. 0 when it does
+// not run.
+EMSCRIPTEN_KEEPALIVE int web_bench_setup(int d, int width, int height) {
+    ivhost::options o;
+    o.width = width;
+    o.height = height;
+    o.root = "/bench";
+    ivhost::reset(o);
+    ivhost::set_front_end(nullptr);
+    quarn_sim::reload_game_app();
+    InkViewMain(event_handler);
     if (!ivhost::app_running()) return 0;
     request_redraw(set_difficulty(&g_game, d, platform_now()));
     ivhost::send_key(EVT_KEY_PRESS, KEY_CODE_OK);

@@ -33,4 +33,18 @@ int reader_key(const std::string& code, const std::string& key) {
     return 0;
 }
 
+int pad_key(const std::string& name) {
+    static const struct {
+        const char* name;
+        int reader;
+    } pad[] = {
+        {"up", KEY_CODE_UP},       {"down", KEY_CODE_DOWN}, {"left", KEY_CODE_LEFT},
+        {"right", KEY_CODE_RIGHT}, {"ok", KEY_CODE_OK},     {"menu", KEY_CODE_MENU},
+        {"back", KEY_CODE_BACK},
+    };
+    for (const auto& p : pad)
+        if (name == p.name) return p.reader;
+    return 0;
+}
+
 }  // namespace web

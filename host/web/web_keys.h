@@ -11,4 +11,8 @@ namespace web {
 // reader's keys.
 int reader_key(const std::string& code, const std::string& key);
 
+// The reader's key of a key on the page's pad: "up", "down", "left",
+// "right", "ok", "menu", "back". 0 for any other name.
+int pad_key(const std::string& name);
+
 }  // namespace web

@@ -1,7 +1,5 @@
 #include "app/actions.h"
 
-#include <stdio.h>
-
 #include "app/key_test_screen.h"
 #include "app/keys.h"
 #include "game/game_state.h"
@@ -63,23 +61,19 @@ void announce_end(int32_t now) {
 
 }  // namespace
 
-// The formats come from the text tables, so they cannot be literals.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 int32_t format_win_text(char* buf, int32_t size, int32_t seconds) {
     if (buf == nullptr || size < 1) return 0;
     const int32_t best = g_game.best[g_game.difficulty];
     int n;
     if (g_game.new_record == 1) {
-        n = snprintf(buf, static_cast<size_t>(size), get_text(TEXT_WIN_RECORD), seconds);
+        n = format_text(buf, static_cast<size_t>(size), TEXT_WIN_RECORD, seconds);
     } else if (best > 0) {
-        n = snprintf(buf, static_cast<size_t>(size), get_text(TEXT_WIN_BEST), seconds, best);
+        n = format_text(buf, static_cast<size_t>(size), TEXT_WIN_BEST, seconds, best);
     } else {
-        n = snprintf(buf, static_cast<size_t>(size), get_text(TEXT_WIN), seconds);
+        n = format_text(buf, static_cast<size_t>(size), TEXT_WIN, seconds);
     }
     return n < 0 ? 0 : n;
 }
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "app/key_test_screen.h"
 
-#include <stdio.h>
-
 #include "app/actions.h"
 #include "app/keys.h"
 #include "platform/inkview_app.h"
@@ -14,6 +12,14 @@
 int32_t key_test = 0;
 
 namespace {
+
+// The key whose repeat left the screen, until its release: the player was
+// holding it to leave, not to play, so the rest of the hold is not the game's.
+struct leaving_hold {
+    int32_t held;  // 1 while that key is down
+    int32_t code;
+};
+leaving_hold g_leaving = {0, 0};
 
 constexpr int32_t LINE_SIZE = 64;
 constexpr int32_t HEADER_FONT_SIZE = 34;
@@ -30,9 +36,6 @@ void leave_key_test() {
 
 }  // namespace
 
-// The formats come from the text tables, so they cannot be literals.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 void key_test_screen(int32_t code, const char* text) {
     screen_layout* lay = get_layout();
     // Measured before any font is opened here, so a first visit lays out
@@ -51,19 +54,19 @@ void key_test_screen(int32_t code, const char* text) {
 
     ClearScreen();
     char line[LINE_SIZE];
-    snprintf(line, sizeof line, get_text(TEXT_KEY_CODE), static_cast<int>(code));
+    format_text(line, sizeof line, TEXT_KEY_CODE, static_cast<int>(code));
     draw_text_centered(lay->header_font.handle, 0, third, lay->screen_w, box_h, line, COLOUR_BLACK);
-    snprintf(line, sizeof line, get_text(TEXT_KEY_EVENT), text != nullptr ? text : "-");
+    format_text(line, sizeof line, TEXT_KEY_EVENT, text != nullptr ? text : "-");
     draw_text_centered(lay->header_font.handle, 0, second_y, lay->screen_w, box_h, line,
                        COLOUR_BLACK);
     draw_text_centered(lay->hint_font.handle, 0, third_y, lay->screen_w, HINT_BOX_H,
                        get_text(TEXT_KEY_TEST_EXIT), COLOUR_DARK_GREY);
     screen_update(0, 0, lay->screen_w, lay->screen_h, PUSH_FAST);
 }
-#pragma GCC diagnostic pop
 
 void key_test_enter() {
     key_test = 1;
+    key_test_hold_reset();
     stop_play_clock();
     key_test_screen(0, "-");
 }
@@ -79,7 +82,23 @@ int key_test_key(int type, int code) {
         }
     } else if (type == EVT_KEY_REPEAT) {
         // Holding any key is the way out for a reader without a Back key.
+        g_leaving = {1, code};
         leave_key_test();
     }
     return 1;
+}
+
+int key_test_hold_event(int type, int code) {
+    if (g_leaving.held == 0 || code != g_leaving.code) return 0;
+    if (type == EVT_KEY_PRESS) {
+        // Its release never came: this is a new press, and it plays.
+        key_test_hold_reset();
+        return 0;
+    }
+    if (type == EVT_KEY_RELEASE) key_test_hold_reset();
+    return 1;
+}
+
+void key_test_hold_reset() {
+    g_leaving = {0, 0};
 }

@@ -13,3 +13,9 @@ void key_test_screen(int32_t code, const char* text);
 void key_test_enter();
 // A key event (press, release or repeat) while the screen is on; gives 1.
 int key_test_key(int type, int code);
+// A key event after the screen was left by a repeat: 1 when it belongs to
+// that hold (its further repeats and its release), which then does nothing;
+// 0 for every other event, which plays as usual.
+int key_test_hold_event(int type, int code);
+// Forgets such a hold, as at load.
+void key_test_hold_reset();

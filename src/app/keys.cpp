@@ -31,6 +31,21 @@ int32_t is_arrow(int32_t lkey) {
     return lkey >= LKEY_UP && lkey <= LKEY_RIGHT;
 }
 
+// The keys a hold does something else with, once it is long.
+struct long_press {
+    int32_t lkey;
+    int32_t action;
+};
+constexpr long_press long_actions[] = {{LKEY_OK, ACT_MARK}, {LKEY_MENU, ACT_NEW_GAME}};
+
+// ACT_NONE for a key without a long action.
+int32_t long_action(int32_t lkey) {
+    for (const long_press& l : long_actions) {
+        if (l.lkey == lkey) return l.action;
+    }
+    return ACT_NONE;
+}
+
 }  // namespace
 
 void fill_key_map() {
@@ -66,7 +81,7 @@ int32_t key_state_press(int32_t lkey) {
     key_state.long_armed = 0;
     if (is_arrow(lkey)) return key_action[lkey - 1];
     // OK and Menu wait: the release or the hold decides.
-    if (lkey == LKEY_OK || lkey == LKEY_MENU) key_state.long_armed = 1;
+    if (long_action(lkey) != ACT_NONE) key_state.long_armed = 1;
     return ACT_NONE;
 }
 
@@ -75,11 +90,12 @@ int32_t key_state_repeat(int32_t lkey) {
         key_state.key = lkey;
         return key_action[lkey - 1];
     }
-    if (lkey == LKEY_OK || lkey == LKEY_MENU) {
+    const int32_t action = long_action(lkey);
+    if (action != ACT_NONE) {
         key_state.key = lkey;
         if (key_state.handled == 1) return ACT_NONE;
         key_state.handled = 1;
-        return lkey == LKEY_OK ? ACT_MARK : ACT_NEW_GAME;
+        return action;
     }
     return ACT_NONE;
 }
@@ -96,15 +112,11 @@ int32_t key_state_release(int32_t lkey) {
 
 int32_t key_state_long() {
     if (key_state.handled == 1) return ACT_NONE;
-    if (key_state.key == LKEY_OK) {
-        key_state.handled = 1;
-        return ACT_MARK;
-    }
-    if (key_state.key == LKEY_MENU) {
-        key_state.handled = 1;
-        return ACT_NEW_GAME;
-    }
-    return ACT_NONE;
+    // An arrow or Back pressed after the OK or Menu that armed the timer has
+    // no long action.
+    const int32_t action = long_action(key_state.key);
+    if (action != ACT_NONE) key_state.handled = 1;
+    return action;
 }
 
 void long_press_timer() {

@@ -33,7 +33,8 @@ void FullUpdateHQ(void);
 
 }  // extern "C"
 
-// Line height for an open font. The reader's font record has a layout we do
-// not know, so there no field of it is read and the requested size serves,
-// as for a font that reports none; the stand-in owns its record and reads it.
-int32_t font_line_height(const inkview_font* font, int32_t size);
+// The line height an open font reports; 0 or less when it reports none. The
+// reader's font record has a layout we do not know, so the reader build reads
+// none of it and reports none; the stand-in answers the same, so that the PC
+// lays text out as the reader does.
+int32_t font_reported_height(const inkview_font* font);

@@ -11,7 +11,7 @@ int32_t platform_now(void) {
     return static_cast<int32_t>(t < INT32_MIN ? INT32_MIN : t > INT32_MAX ? INT32_MAX : t);
 }
 
-int32_t font_line_height(const inkview_font* font, int32_t size) {
+int32_t font_reported_height(const inkview_font* font) {
     (void)font;  // opaque here: its layout is the reader's own
-    return size;
+    return 0;
 }

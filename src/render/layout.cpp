@@ -108,7 +108,8 @@ int32_t open_font_slot(font_slot* slot, int32_t size, int32_t bold) {
     }
     slot->handle = font;
     if (font == nullptr) return 0;
-    slot->height = font_line_height(font, size);
+    const int32_t reported = font_reported_height(font);
+    slot->height = reported > 0 ? reported : size;
     return 1;
 }
 

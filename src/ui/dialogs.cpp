@@ -13,13 +13,13 @@ constexpr int32_t BEST_TEXT_SIZE = 16;
 constexpr int32_t LINE_SIZE = 128;
 constexpr int32_t STATISTICS_MESSAGE_MS = 12000;
 constexpr int32_t ABOUT_MESSAGE_MS = 15000;
-constexpr char VERSION[] = "1.0";
+#ifndef QUARN_VERSION
+#error "QUARN_VERSION: the build passes the project's version"
+#endif
+constexpr char VERSION[] = QUARN_VERSION;
 
 }  // namespace
 
-// The formats come from the text tables, so they cannot be literals.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 int32_t format_statistics(char* buf, int32_t size) {
     if (buf == nullptr || size < 1) return 0;
     const int32_t english = get_language() == LANG_ENGLISH ? 1 : 0;
@@ -30,13 +30,13 @@ int32_t format_statistics(char* buf, int32_t size) {
         if (g_game.best[d] <= 0) {
             snprintf(best, sizeof best, "-");
         } else {
-            snprintf(best, sizeof best, get_text(TEXT_BEST_TIME), static_cast<int>(g_game.best[d]));
+            format_text(best, sizeof best, TEXT_BEST_TIME, static_cast<int>(g_game.best[d]));
         }
         char line[LINE_SIZE];
         const int n =
-            snprintf(line, sizeof line, get_text(TEXT_STATISTICS_LINE),
-                     difficulty_name(static_cast<uint32_t>(d), english),
-                     static_cast<int>(g_game.played[d]), static_cast<int>(g_game.won[d]), best);
+            format_text(line, sizeof line, TEXT_STATISTICS_LINE,
+                        difficulty_name(static_cast<uint32_t>(d), english),
+                        static_cast<int>(g_game.played[d]), static_cast<int>(g_game.won[d]), best);
         // A line that would not fit whole is left out. n is the length the
         // line would have had; only what its buffer holds is copied.
         if (n <= 0 || length + n >= size) continue;
@@ -47,7 +47,6 @@ int32_t format_statistics(char* buf, int32_t size) {
     }
     return length;
 }
-#pragma GCC diagnostic pop
 
 void show_statistics() {
     char text[STATISTICS_TEXT_SIZE];

@@ -1,7 +1,5 @@
 #include "ui/main_menu.h"
 
-#include <stdio.h>
-
 #include "game/game_state.h"
 #include "ui/texts.h"
 
@@ -14,13 +12,9 @@ menu_item difficulty_submenu[DIFFICULTY_MENU_ITEMS];
 
 namespace {
 
-// The formats come from the text tables, so they cannot be literals.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 void format_option(char* label, uint32_t format, int32_t on) {
-    snprintf(label, MENU_LABEL_SIZE, get_text(format), get_text(on != 0 ? TEXT_ON : TEXT_OFF));
+    format_text(label, MENU_LABEL_SIZE, format, get_text(on != 0 ? TEXT_ON : TEXT_OFF));
 }
-#pragma GCC diagnostic pop
 
 }  // namespace
 

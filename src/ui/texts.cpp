@@ -1,5 +1,8 @@
 #include "ui/texts.h"
 
+#include <stdarg.h>
+#include <stdio.h>
+
 #include "game/game_state.h"
 
 namespace {
@@ -137,3 +140,16 @@ const char* difficulty_name(uint32_t d, int32_t english) {
     if (d >= static_cast<uint32_t>(DIFFICULTY_COUNT)) d = 0;
     return english != 0 ? difficulty_table[d].name_en : difficulty_table[d].name_ru;
 }
+
+// The formats come from the text tables, so they cannot be literals; the one
+// place that says so to the compiler.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+int format_text(char* buf, size_t size, uint32_t index, ...) {
+    va_list values;
+    va_start(values, index);
+    const int n = vsnprintf(buf, size, get_text(index), values);
+    va_end(values);
+    return n;
+}
+#pragma GCC diagnostic pop

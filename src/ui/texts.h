@@ -1,6 +1,7 @@
 // The English and Russian text tables and the current language.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 constexpr int32_t LANG_RUSSIAN = 0;
@@ -51,6 +52,9 @@ extern const char* const text_table_ru[TEXT_COUNT];
 
 // Never null: "" for an index of TEXT_COUNT or more.
 const char* get_text(uint32_t index);
+// Formats text `index` of the current language with the values after it,
+// as snprintf does (cut to fit buf); gives what snprintf gives.
+int format_text(char* buf, size_t size, uint32_t index, ...);
 int32_t get_language();
 // Any non-zero value selects English.
 void set_language(int32_t value);

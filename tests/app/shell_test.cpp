@@ -227,6 +227,91 @@ TEST_F(Shell, KeyResults) {
     EXPECT_EQ(key_test, 0);
 }
 
+// Holding a key until it repeats leaves the key test screen; the player held
+// it to leave, so the rest of that hold (more repeats, a wait past the long
+// press, its release) does nothing and is taken, whatever the key. The next
+// press of it plays as usual, and other keys play meanwhile.
+TEST_F(Shell, TheHoldThatLeavesTheKeyTestDoesNothingMore) {
+    const struct {
+        const char* name;
+        int code;
+        int next_tap;  // what the next press and release of it give
+    } cases[] = {
+        {"ok", KEY_CODE_OK, 1},
+        {"menu", KEY_CODE_MENU, 1},
+        {"up", KEY_CODE_UP, 1},
+        {"unmapped", 0x30, 0},
+    };
+    for (const auto& c : cases) {
+        // A game in progress, the cursor on a closed cell.
+        ivhost::exit_app();
+        reset_to_load_state();
+        ivhost::options opt;
+        opt.root = root_;
+        ivhost::reset(opt);
+        ivhost::set_observer(&rec_);
+        InkViewMain(event_handler);
+        ivhost::send_key(EVT_KEY_PRESS, KEY_CODE_OK);
+        ivhost::send_key(EVT_KEY_RELEASE, KEY_CODE_OK);
+        ASSERT_EQ(g_game.phase, PHASE_PLAYING) << c.name;
+        for (int i = 0;
+             i < 8 &&
+             g_game.cells[g_game.cursor_y * g_game.cols + g_game.cursor_x].state != CELL_CLOSED;
+             ++i) {
+            ivhost::send_key(EVT_KEY_PRESS, KEY_CODE_DOWN);
+            ivhost::send_key(EVT_KEY_RELEASE, KEY_CODE_DOWN);
+        }
+        ASSERT_EQ(g_game.cells[g_game.cursor_y * g_game.cols + g_game.cursor_x].state, CELL_CLOSED)
+            << c.name;
+        key_test_enter();
+        EXPECT_EQ(ivhost::send_key(EVT_KEY_PRESS, c.code), 1) << c.name;
+        EXPECT_EQ(ivhost::send_key(EVT_KEY_REPEAT, c.code), 1) << c.name;
+        ASSERT_EQ(key_test, 0) << c.name;
+        const game_state left = g_game;
+        rec_.seen.clear();
+        EXPECT_EQ(ivhost::send_key(EVT_KEY_REPEAT, c.code), 1) << c.name;
+        ivhost::advance_ms(600);
+        EXPECT_EQ(ivhost::send_key(EVT_KEY_REPEAT, c.code), 1) << c.name;
+        EXPECT_EQ(ivhost::send_key(EVT_KEY_REPEAT, c.code), 1) << c.name;
+        EXPECT_EQ(ivhost::send_key(EVT_KEY_RELEASE, c.code), 1) << c.name;
+        EXPECT_EQ(std::memcmp(&g_game, &left, sizeof g_game), 0) << c.name;
+        EXPECT_EQ(rec_.seen, std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(ivhost::top_overlay(), ivhost::overlay_kind::none) << c.name;
+        EXPECT_EQ(key_state.key, 0) << c.name;
+
+        // Over: the key is the game's again.
+        EXPECT_EQ(ivhost::send_key(EVT_KEY_PRESS, c.code), c.next_tap) << c.name;
+        EXPECT_EQ(ivhost::send_key(EVT_KEY_RELEASE, c.code), c.next_tap) << c.name;
+        if (c.code == KEY_CODE_MENU) {
+            EXPECT_EQ(ivhost::top_overlay(), ivhost::overlay_kind::menu) << c.name;
+            ivhost::menu_cancel();
+        } else if (c.next_tap == 1) {
+            EXPECT_NE(std::memcmp(&g_game, &left, sizeof g_game), 0) << c.name;
+        }
+    }
+}
+
+// Other keys play while the hold that left goes on, and a press of the held
+// key whose release never came is a new press.
+TEST_F(Shell, OtherKeysPlayWhileTheLeavingHoldLastsAndANewPressEndsIt) {
+    key_test_enter();
+    ivhost::send_key(EVT_KEY_PRESS, KEY_CODE_OK);
+    ivhost::send_key(EVT_KEY_REPEAT, KEY_CODE_OK);
+    ASSERT_EQ(key_test, 0);
+    const int32_t x = g_game.cursor_x;
+    EXPECT_EQ(ivhost::send_key(EVT_KEY_PRESS, KEY_CODE_RIGHT), 1);
+    EXPECT_EQ(ivhost::send_key(EVT_KEY_REPEAT, KEY_CODE_RIGHT), 1);
+    EXPECT_EQ(ivhost::send_key(EVT_KEY_RELEASE, KEY_CODE_RIGHT), 1);
+    EXPECT_EQ(g_game.cursor_x, x + 2);
+    EXPECT_EQ(ivhost::send_key(EVT_KEY_REPEAT, KEY_CODE_OK), 1);
+    EXPECT_EQ(g_game.cells[g_game.cursor_y * g_game.cols + g_game.cursor_x].state, CELL_CLOSED);
+    // The release was lost: the next press and its long hold mark.
+    ivhost::send_key(EVT_KEY_PRESS, KEY_CODE_OK);
+    ivhost::send_key(EVT_KEY_REPEAT, KEY_CODE_OK);
+    ivhost::send_key(EVT_KEY_RELEASE, KEY_CODE_OK);
+    EXPECT_EQ(g_game.cells[g_game.cursor_y * g_game.cols + g_game.cursor_x].state, CELL_FLAG);
+}
+
 TEST_F(Shell, KeyTestLines) {
     ivhost::set_draw_log(true);
     screen_layout* lay = get_layout();
@@ -308,7 +393,9 @@ TEST_F(Shell, KeyTestOpensOnlyEmptySlots) {
             }
         }
         EXPECT_EQ(opened, c.want) << c.name;
-        if (c.first_text) EXPECT_EQ(texts().front(), c.first_text) << c.name;
+        if (c.first_text) {
+            EXPECT_EQ(texts().front(), c.first_text) << c.name;
+        }
         EXPECT_NE(lay->header_font.handle, nullptr) << c.name;
         EXPECT_NE(lay->hint_font.handle, nullptr) << c.name;
         ivhost::set_draw_log(false);

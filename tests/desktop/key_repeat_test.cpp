@@ -6,9 +6,9 @@
 
 namespace {
 
-using desktop::key_repeater;
-using desktop::repeat_delay_ms;
-using desktop::repeat_interval_ms;
+using frontend::key_repeater;
+using frontend::repeat_delay_ms;
+using frontend::repeat_interval_ms;
 
 constexpr int ok_key = 40, up_key = 82;  // physical key ids
 constexpr int ok_code = 0x0A, up_code = 0x11;

@@ -46,7 +46,8 @@ TEST(DesktopOptions, DefaultsComeFromTheEnvironment) {
     EXPECT_FALSE(o.language_given);  // the locale's
     EXPECT_TRUE(o.flash);
     EXPECT_FALSE(o.trace);
-    EXPECT_FALSE(o.strict_panel);  // a reader drives only the pixels that changed
+    EXPECT_EQ(o.panel,
+              ivhost::panel_model::changed);  // a reader drives only the pixels that changed
 }
 
 TEST(DesktopOptions, LanguageFollowsTheMessageLocale) {
@@ -99,6 +100,12 @@ TEST(DesktopOptions, ScreenSizes) {
         {"600x", false, 0, 0},
         {"x800", false, 0, 0},
         {"600x800x2", false, 0, 0},
+        // Decimal only: no other base.
+        {"600x0x10", false, 0, 0},
+        {"0x258x800", false, 0, 0},
+        {"600x0x320", false, 0, 0},
+        {"0600x0800", true, 600, 800},
+        {"+600x800", false, 0, 0},
         {"-600x800", false, 0, 0},
         {" 600x800", false, 0, 0},
         {"600*800", false, 0, 0},
@@ -132,10 +139,10 @@ TEST(DesktopOptions, EveryOptionInBothForms) {
     EXPECT_EQ(o.root, "/tmp/r");
     EXPECT_FALSE(o.flash);
     EXPECT_TRUE(o.trace);
-    EXPECT_TRUE(o.strict_panel);
+    EXPECT_EQ(o.panel, ivhost::panel_model::strict);
 
     ASSERT_EQ(parse({"--panel=strict", "--panel=changed"}, env, &o), parse_result::ok);
-    EXPECT_FALSE(o.strict_panel);
+    EXPECT_EQ(o.panel, ivhost::panel_model::changed);
     ASSERT_EQ(parse({"--screen=large", "--scale", "fit", "--lang=ru"}, env, &o), parse_result::ok);
     EXPECT_EQ(o.width, 1404);
     EXPECT_EQ(o.scale, 0);
@@ -155,6 +162,14 @@ TEST(DesktopOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--scale", "nan"}, "--scale"},
         {{"--scale", "1e999"}, "--scale"},
         {{"--scale", "2x"}, "--scale"},
+        {{"--scale", "0x2"}, "--scale"},
+        {{"--scale", "0b11"}, "--scale"},
+        {{"--scale", "1e0"}, "--scale"},
+        {{"--scale", " 2"}, "--scale"},
+        {{"--scale", "+2"}, "--scale"},
+        {{"--scale", "1..5"}, "--scale"},
+        {{"--scale", "."}, "--scale"},
+        {{"--panel", "image "}, "--panel"},
         {{"--lang", "de"}, "--lang"},
         {{"--root", ""}, "--root"},
         {{"--root="}, "--root"},
@@ -169,6 +184,53 @@ TEST(DesktopOptions, BadCommandLinesAreRefusedWithAReason) {
         std::string error;
         EXPECT_EQ(parse(r.args, env, &o, &error), parse_result::error) << r.args[0];
         EXPECT_NE(error.find(r.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(DesktopOptions, DecimalScalesInRange) {
+    struct row {
+        const char* text;
+        double scale;
+    } rows[] = {{"fit", 0}, {"2", 2},    {"1.5", 1.5}, {"0.1", 0.1},
+                {"8", 8},   {".5", 0.5}, {"2.", 2},    {"08", 8}};
+    for (const row& r : rows) {
+        double s = -1;
+        EXPECT_TRUE(desktop::parse_scale(r.text, &s)) << r.text;
+        EXPECT_EQ(s, r.scale) << r.text;
+    }
+}
+
+TEST(DesktopOptions, ImagePanelIsAChoice) {
+    fake_env env{{{"HOME", "/h"}}};
+    desktop_options o;
+    ASSERT_EQ(parse({"--panel", "image"}, env, &o), parse_result::ok);
+    EXPECT_EQ(o.panel, ivhost::panel_model::image);
+    EXPECT_NE(desktop::usage_text().find("changed|strict|image"), std::string::npos);
+}
+
+// What a person typed comes back escaped: a control byte in an option
+// never reaches the terminal as a control sequence.
+TEST(DesktopOptions, ErrorsShowNoRawBytes) {
+    fake_env env{{{"HOME", "/h"}}};
+    struct row {
+        std::vector<std::string> args;
+        const char* mentions;
+    } rows[] = {
+        {{"--screen", "\x1b]0;owned\x07"}, "--screen: '\\x1b]0;owned\\x07'"},
+        {{"--scale", "\x1b[2J"}, "--scale: '\\x1b[2J'"},
+        {{"--lang", "\xff\xfe"}, "--lang: '\\xff\\xfe'"},
+        {{"--panel", "\r"}, "--panel: '\\x0d'"},
+        {{"--\x1b[31m"}, "unknown option '--\\x1b[31m'"},
+        {{std::string(200, 'a')}, "... (200 bytes)"},
+    };
+    for (const row& r : rows) {
+        desktop_options o;
+        std::string error;
+        ASSERT_EQ(parse(r.args, env, &o, &error), parse_result::error) << r.mentions;
+        EXPECT_NE(error.find(r.mentions), std::string::npos) << error;
+        for (char c : error)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7f)
+                << "raw byte " << int(static_cast<unsigned char>(c)) << " in " << error;
     }
 }
 

@@ -62,6 +62,7 @@ class Model:
         self.out = []
         self.language = 1
         self.key_test = 0
+        self.leaving_hold = None
         self.clock_armed = 0
         self.screen_at_start = (600, 800)
         self.clock_given = False
@@ -133,6 +134,7 @@ class Model:
         self.orientation = 0
         self.screen = self.screen_at_start
         self.key_test = 0
+        self.leaving_hold = None
         self.clock_armed = 0
         self.language = 1
         self.running = True
@@ -333,6 +335,13 @@ class Model:
         if self.key_test:
             self.key_test_key(kind, code)
             return
+        if self.leaving_hold is not None and code == self.leaving_hold:
+            # The rest of the hold that left the key test does nothing; a
+            # press (its release was lost) plays.
+            if kind != REPEAT:
+                self.leaving_hold = None
+            if kind != PRESS:
+                return
         lkey = LKEY.get(code, 0)
         if not lkey:
             return
@@ -606,6 +615,7 @@ class Model:
                          statistics_text(lang, g["best"], g["played"], g["won"]), 12000)
         elif mid == MENU_KEY_TEST:
             self.key_test = 1
+            self.leaving_hold = None
             if self.clock_armed:
                 self.stop_play_clock()
             self.key_test_screen()
@@ -619,6 +629,8 @@ class Model:
 
     def key_test_key(self, kind, code):
         if kind == RELEASE and LKEY.get(code) == BACK or kind == REPEAT:
+            if kind == REPEAT:
+                self.leaving_hold = code
             self.key_test = 0
             self.request_redraw(8)
         else:

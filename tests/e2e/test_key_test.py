@@ -78,24 +78,50 @@ class KeyTest(SimCase):
                     self.assertEqual(updates(r.segments()[0])[-1]["mode"], "full")
                 self.assertEqual(r.of("close"), [])
 
-    def test_keys_still_held_after_leaving_play_again(self):
-        cases = [  # keys after entering, cursor and row 4 afterwards
-            (["press up", "repeat up", "repeat up", "release up"], [4, 3], "........."),
-            # The held OK marks once, whether more repeats or its release follow.
-            (["press ok", "repeat ok", "repeat ok", "repeat ok", "wait 600", "release ok"],
-             [4, 4], "....F...."),
-            (["press menu", "repeat menu", "repeat menu", "release menu"], [4, 4],
-             "........."),
-        ]
-        for keys, cursor, row in cases:
-            with self.subTest(keys=keys[0]):
-                r = self.sim("\n".join(["start", *ENTER, *keys, "state"]) + "\n",
-                             root=self.at(keys[0].replace(" ", "")))
-                st = r.state
-                self.assertEqual((st["key_test"], st["cursor"], st["board"][4]),
-                                 (0, cursor, row))
-                # A held Menu starts a new game and opens no menu.
-                self.assertEqual(len(r.of("menu")), 1)
+    def test_the_hold_that_leaves_does_nothing_more(self):
+        # A game in progress, the cursor on a closed cell; then the key test,
+        # left by holding a key until it repeats. The rest of that hold (more
+        # repeats, a wait past the long press, its release) is not played: no
+        # mark, no new game, no move, no opening, no menu.
+        for key in ["ok", "menu", "up", "0x01"]:
+            with self.subTest(key=key):
+                s = Script().start()
+                s.open(4, 4)
+                b = s.board
+                closed = next(i for i in range(9, 81) if b.state[i] == ".")
+                s.goto(closed % 9, closed // 9)
+                s.add("state", *ENTER, f"press {key}", "wait 600", f"repeat {key}", "state",
+                      "wait 150", f"repeat {key}", f"repeat {key}", "wait 600",
+                      f"release {key}", "state", f"tap {key}", "state")
+                r = self.sim(s, root=self.at("hold_" + key))
+                before, left, after, tapped = r.states
+                self.assertEqual((left["key_test"], after["key_test"]), (0, 0))
+                for field in ("phase", "board", "cursor", "flags", "start_time", "mine_at"):
+                    self.assertEqual(after[field], before[field], field)
+                seg = r.segments()
+                # Nothing drawn, no timer, no message or menu after the leaving repeat.
+                self.assertEqual(seg[2], [])
+                # Then the key is the game's again.
+                if key == "ok":
+                    self.assertNotEqual(tapped["board"], before["board"])
+                elif key == "up":
+                    self.assertEqual(tapped["cursor"], [before["cursor"][0],
+                                                        before["cursor"][1] - 1])
+                elif key == "menu":
+                    self.assertEqual(len([e for e in seg[3] if e["event"] == "menu"]), 1)
+                else:
+                    self.assertEqual(tapped["board"], before["board"])
+
+    def test_the_menu_held_out_of_the_key_test_keeps_the_game(self):
+        # As a player found it: the game being played was thrown away.
+        r = self.sim("\n".join(["start", "tap down", "tap ok", "state", *ENTER, "press menu",
+                                 "wait 600", "repeat menu", "wait 150", "repeat menu",
+                                 "release menu", "state"]) + "\n")
+        before, after = r.states
+        self.assertEqual(before["phase"], 1)
+        self.assertEqual((after["phase"], after["board"], after["mine_at"]),
+                         (before["phase"], before["board"], before["mine_at"]))
+        self.assertEqual(len(r.of("menu")), 1)
 
     def test_show_and_orientation_while_on(self):
         r = self.sim("start\n" + "\n".join(ENTER) +

@@ -117,14 +117,21 @@ TEST_F(StandIn, BadArgumentsAndRefusedNamesGiveNoFont) {
     CloseFont(other);
 }
 
-TEST_F(StandIn, ForcedLineHeightReplacesTheFontsOwn) {
-    ivhost::set_forced_line_height(0);
+// The app is told no height, as on a reader, unless a test asks for one;
+// the face's own stays the record's for the stand-in's drawing.
+TEST_F(StandIn, ReportedLineHeightIsNoneUnlessSet) {
     inkview_font* f = OpenFont("LiberationSans", 20, 1);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->height, 0);
-    ivhost::set_forced_line_height(-1);
+    EXPECT_EQ(font_reported_height(f), 0);
+    ivhost::set_reported_line_height(27);
     inkview_font* g = OpenFont("LiberationSans", 20, 1);
-    EXPECT_GT(g->height, 0);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(font_reported_height(g), 27);
+    EXPECT_EQ(font_reported_height(f), 0);  // fixed when it was opened
+    EXPECT_EQ(g->height, f->height);
+    EXPECT_GT(g->height, 20);
+    ivhost::set_reported_line_height(0);
+    EXPECT_EQ(font_reported_height(nullptr), 0);
     CloseFont(f);
     CloseFont(g);
 }
@@ -288,7 +295,7 @@ TEST_F(StandIn, ClosedOrUnknownFontsDrawNothing) {
     CloseFont(f);
     DrawTextRect(0, 0, 600, 100, "Hello", 0x22);  // the closed font was dropped
     CloseFont(f);                                 // closing twice is harmless
-    inkview_font fake{20, 20, nullptr};
+    inkview_font fake{20, 20, 0, nullptr};
     SetFont(&fake, 0);
     DrawTextRect(0, 0, 600, 100, "Hello", 0x22);
     EXPECT_TRUE(ink_box(255).empty());

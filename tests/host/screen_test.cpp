@@ -379,6 +379,7 @@ TEST_F(StandIn, PanelModelsByName) {
 }
 
 TEST_F(StandIn, UpdateLogHoldsModeAndClippedRectangle) {
+    ivhost::set_update_log(true);
     PartialUpdate(10, 20, 30, 40);
     PartialUpdateBW(-10, 790, 50, 50);
     PartialUpdate(700, 0, 10, 10);  // wholly off screen: no update
@@ -506,7 +507,9 @@ TEST_F(StandIn, PngWritesOnlyWhatItWasAsked) {
     EXPECT_TRUE(fs::is_regular_file(dir / "folder" / "inside"));
     EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
     EXPECT_TRUE(fs::is_symlink(dir / "link"));
-    if (can_mknod) EXPECT_EQ(fs::status(dir / "device").type(), fs::file_type::character);
+    if (can_mknod) {
+        EXPECT_EQ(fs::status(dir / "device").type(), fs::file_type::character);
+    }
     std::ifstream old(dir / "old.png");
     std::string line;
     std::getline(old, line);
@@ -527,3 +530,133 @@ TEST_F(StandIn, PngWritesOnlyWhatItWasAsked) {
 }
 
 }  // namespace
+
+// The image model shows what the app pushed, grey for grey, with no ghost of
+// an earlier update: the same steps as above.
+TEST_F(StandIn, ImagePanelShowsThePushedImageAsItIs) {
+    opt.panel = ivhost::panel_model::image;
+    ivhost::reset(opt);
+    FillArea(0, 0, 100, 100, 0x404040);
+    FillArea(200, 200, 10, 10, 0xB0B0B0);
+    PartialUpdate(0, 0, 50, 50);
+    EXPECT_EQ(pan(10, 10), 64);
+    EXPECT_EQ(pan(60, 60), 255);  // outside the rectangle: not pushed yet
+    PartialUpdateBW(40, 40, 200, 200);
+    EXPECT_EQ(pan(55, 55), 64);     // grey, not thresholded to black
+    EXPECT_EQ(pan(205, 205), 176);  // grey, not thresholded to white
+    FillArea(40, 40, 20, 20, 0xFFFFFF);
+    PartialUpdateBW(40, 40, 20, 20);
+    EXPECT_EQ(pan(45, 45), 255);  // white where the app drew white
+    EXPECT_EQ(pan(10, 10), 64);
+    int x = -1, y = -1;
+    EXPECT_TRUE(ivhost::first_unpushed(x, y));  // (50, 0) was drawn, never pushed
+    FullUpdateHQ();
+    EXPECT_FALSE(ivhost::first_unpushed(x, y));
+    EXPECT_EQ(ivhost::panel_model_names("|"), "changed|strict|image");
+    ivhost::panel_model m = ivhost::panel_model::changed;
+    ASSERT_TRUE(ivhost::parse_panel_model("image", &m));
+    EXPECT_EQ(m, ivhost::panel_model::image);
+}
+
+// The update log is kept only for a consumer that asked: a long session
+// with nobody looking must not grow it.
+TEST_F(StandIn, UpdateLogIsKeptOnlyWhileAsked) {
+    for (int i = 0; i < 1000; ++i) PartialUpdateBW(i % 500, 0, 10, 10);
+    EXPECT_TRUE(ivhost::update_log().empty());
+    ivhost::set_update_log(true);
+    PartialUpdate(1, 2, 3, 4);
+    PartialUpdate(5, 6, 7, 8);
+    EXPECT_EQ(ivhost::update_log().size(), 2u);
+    ivhost::set_update_log(false);
+    EXPECT_TRUE(ivhost::update_log().empty());
+    EXPECT_EQ(ivhost::update_log().capacity(), 0u);
+    ivhost::set_update_log(true);
+    ivhost::reset(opt);  // a new session starts without it again
+    PartialUpdate(1, 2, 3, 4);
+    EXPECT_TRUE(ivhost::update_log().empty());
+}
+
+namespace {
+
+struct area_recorder : ivhost::observer {
+    std::vector<ivhost::panel_area> areas;
+    std::vector<std::string> saved;
+    void on_panel_changed(const ivhost::panel_area& a) override { areas.push_back(a); }
+    void on_config_saved(const std::string& path) override { saved.push_back(path); }
+};
+
+}  // namespace
+
+// What a front end repaints: the area each change touched, the whole panel
+// for an overlay (and what is pushed beneath it) or a new size.
+TEST_F(StandIn, ObserverHearsWhereThePanelChanged) {
+    area_recorder rec;
+    ivhost::set_observer(&rec);
+    struct step {
+        const char* what;
+        std::function<void()> run;
+        ivhost::panel_area expected;
+    } steps[] = {
+        {"grey update", [] { PartialUpdate(10, 20, 30, 40); }, {10, 20, 30, 40}},
+        {"clipped fast update", [] { PartialUpdateBW(-5, 790, 20, 50); }, {0, 790, 15, 10}},
+        {"full refresh", [] { FullUpdateHQ(); }, {0, 0, 600, 800}},
+        {"a message box", [] { Message(1, "t", "x", 1000); }, {0, 0, 600, 800}},
+        {"an update beneath it", [] { PartialUpdate(1, 1, 2, 2); }, {0, 0, 600, 800}},
+        {"it closes", [] { ivhost::message_dismiss(); }, {0, 0, 600, 800}},
+        {"a turn", [] { SetOrientation(3); }, {0, 0, 800, 600}},
+    };
+    for (const step& s : steps) {
+        (void)ivhost::panel();  // a front end looked, as it does to paint
+        rec.areas.clear();
+        s.run();
+        ASSERT_FALSE(rec.areas.empty()) << s.what;
+        const ivhost::panel_area& a = rec.areas.back();
+        EXPECT_TRUE(a.x == s.expected.x && a.y == s.expected.y && a.w == s.expected.w &&
+                    a.h == s.expected.h)
+            << s.what << ": " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+    }
+    rec.areas.clear();
+    PartialUpdate(700, 900, 10, 10);  // off the screen: nothing changed
+    EXPECT_TRUE(rec.areas.empty());
+    ivhost::set_observer(nullptr);
+}
+
+// A save is told by the stand-in itself, so no front end watches the file.
+TEST_F(StandIn, ObserverHearsEverySaveAndNoFailedOne) {
+    area_recorder rec;
+    ivhost::set_observer(&rec);
+    inkview_config* cfg = OpenConfig("/mnt/ext1/system/config/quarn.cfg", nullptr);
+    ASSERT_NE(cfg, nullptr);
+    WriteInt(cfg, "difficulty", 2);
+    EXPECT_TRUE(rec.saved.empty());  // writing a value is no save
+    ASSERT_EQ(SaveConfig(cfg), 1);
+    ASSERT_EQ(rec.saved.size(), 1u);
+    EXPECT_EQ(rec.saved[0], (root / "system/config/quarn.cfg").string());
+    ivhost::set_save_fault(ivhost::save_fault::read_only);
+    EXPECT_EQ(SaveConfig(cfg), 0);
+    ivhost::set_save_fault(ivhost::save_fault::none);
+    EXPECT_EQ(rec.saved.size(), 1u);
+    CloseConfig(cfg);
+    ivhost::set_observer(nullptr);
+}
+
+// The front ends' turn goes between the app's own two orientations and
+// tells the app each time.
+TEST_F(StandIn, TurnTheReaderTogglesPortraitAndLandscape) {
+    start_app();
+    app().events.clear();
+    struct row {
+        int orientation, width, height;
+    } rows[] = {{3, 800, 600}, {0, 600, 800}, {3, 800, 600}};
+    for (const row& r : rows) {
+        ivhost::turn_reader();
+        EXPECT_EQ(GetOrientation(), r.orientation);
+        EXPECT_EQ(ivhost::width(), r.width);
+        EXPECT_EQ(ivhost::height(), r.height);
+    }
+    ASSERT_EQ(app().events.size(), 3u);
+    for (const stand_in_test::event& e : app().events) EXPECT_EQ(e.type, EVT_ORIENTATION);
+    ivhost::turn_reader_to(1);
+    EXPECT_EQ(GetOrientation(), 1);
+    EXPECT_EQ(app().events.size(), 4u);
+}

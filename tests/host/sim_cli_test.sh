@@ -52,6 +52,28 @@ run '' --screen huge -
 [ "$rc" -eq 2 ] && grep -q "bad --screen 'huge'.*small, medium, hd, large" "$tmp/err" ||
     fail "--screen huge: exit $rc, $(cat "$tmp/err")"
 
+# Sizes are decimal: no other base, on the command line or in a script.
+for size in 600x0x10 0x258x800 600x+800 600x-8; do
+    run 'start\nexit\n' --screen "$size" -
+    [ "$rc" -eq 2 ] && grep -q "bad --screen '$size'" "$tmp/err" ||
+        fail "--screen $size: exit $rc, $(cat "$tmp/err")"
+done
+run 'screen 0x258 800\nstart\nexit\n' -
+[ "$rc" -eq 2 ] && grep -q "line 1: screen: bad width '0x258'" "$tmp/err" ||
+    fail "screen 0x258 800: exit $rc, $(cat "$tmp/err")"
+run 'screen 0600 0800\nstart\nstate\nexit\n' -
+[ "$rc" -eq 0 ] && grep -q '"screen_w":600,"screen_h":800,' "$tmp/out" ||
+    fail "screen 0600 0800: exit $rc, $(cat "$tmp/err")"
+
+# What a person typed comes back escaped: no control byte reaches the terminal.
+for arg in $'--\e[31m' $'--screen=\e]0;x\a' $'--panel=\r\e[2J'; do
+    run '' "$arg" -
+    [ "$rc" -eq 2 ] || fail "$(printf %q "$arg") exited $rc"
+    ! LC_ALL=C grep -q '[^[:print:]]' "$tmp/err" ||
+        fail "$(printf %q "$arg"): a raw byte on stderr: $(od -c "$tmp/err" | head -3)"
+    grep -q '\\x1b' "$tmp/err" || fail "$(printf %q "$arg"): not shown as \\x1b: $(cat "$tmp/err")"
+done
+
 # Too small: a warning naming the smallest whole size, once for two starts;
 # the JSON lines are those of the same run without any warning.
 warned() { grep -c "^quarn-sim: warning: a $1 screen is smaller than 394x526" "$tmp/err"; }

@@ -31,6 +31,13 @@ done
 QUARN_READER_APP=$tmp/none run '' -
 [ "$rc" -eq 2 ] && grep -q "^reader-sim: $tmp/none is missing" "$tmp/err" ||
     fail "a missing app: exit $rc, $(cat "$tmp/err")"
+# An option's value is a value: --root -h names a folder and asks no help.
+for args in '--root -h -' '--screen --help -' '--panel -h -'; do
+    # shellcheck disable=SC2086
+    QUARN_READER_APP=$tmp/none run '' $args
+    [ "$rc" -eq 2 ] && grep -q "^reader-sim: $tmp/none is missing" "$tmp/err" &&
+        ! grep -q '^usage:' "$tmp/out" || fail "$args: exit $rc, $(head -c 300 "$tmp/out" "$tmp/err")"
+done
 
 if [ ! -f "${QUARN_READER_STAND_IN:-}/libinkview.so" ] || ! command -v qemu-arm >/dev/null; then
     echo "SKIP: no ARM stand-in or qemu-arm for the played part"

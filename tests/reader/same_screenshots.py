@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Plays the README's scenes (docs/screenshots/*.sim, as tools/screenshots.sh
-does: every size and language a scene asks for) on two sims, the reference
-quarn-sim of the PC and a candidate (the shipped quarn.app under qemu-arm,
-through tools/reader-sim.sh), and finds every PNG identical pixel for pixel
-and every printed line the same.
+"""Plays every kind of screen on two sims, the reference quarn-sim of the PC
+and a candidate (the shipped quarn.app under qemu-arm, through
+tools/reader-sim.sh), and finds every PNG identical pixel for pixel and every
+printed line the same: the table of scenes (tests/scenes: each scene on the
+four named screens, in both languages, upright and turned, many scenes to a
+process) and the README's scenes (docs/screenshots/*.sim, as
+tools/screenshots.sh plays them).
 
-    same_screenshots.py --reference QUARN_SIM --candidate SIM [--wrap=WORDS] [--scenes DIR]
+    same_screenshots.py --reference QUARN_SIM --candidate SIM [--wrap=WORDS]
+                        [--scenes DIR] [--table DIR]
 """
 import argparse
 import concurrent.futures
@@ -19,6 +22,9 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "..", "docs", "screenshots")
+TABLE = os.path.join(HERE, "..", "scenes")
+sys.path.insert(0, TABLE)
+import scenes as scene_table  # noqa: E402
 
 
 def grey_pixels(path):
@@ -80,19 +86,35 @@ def runs(scenes):
                 yield name, size, lang, text
 
 
+def run_in(argv, folder, script, extra=()):
+    """Plays a script in folder (its root inside); gives the exit status,
+    the output with the folder's path as DIR, the messages and the PNGs
+    written there."""
+    os.makedirs(os.path.join(folder, "root"))
+    p = subprocess.run(argv + ["--check-panel", *extra, "--root", os.path.join(folder, "root"),
+                               "-"], input=script.encode(), capture_output=True, timeout=900)
+    pngs = sorted(f for f in os.listdir(folder) if f.endswith(".png"))
+    return p.returncode, p.stdout.decode("utf-8", "replace").replace(folder, "DIR"), \
+        p.stderr.decode("utf-8", "replace"), pngs
+
+
 def play(argv, work, run):
+    """One README scene in a process of its own: they end with the exit
+    event, whose settings the next start would read."""
     name, size, lang, text = run
     folder = os.path.join(work, f"{name}-{size}-{lang}")
-    os.makedirs(os.path.join(folder, "root"))
     w, h = size.split("x")
     script = f"screen {w} {h}\nlanguage {lang}\n" + text.replace(
         "@PNG@", os.path.join(folder, "panel.png")).replace(
         "@IMAGE@", os.path.join(folder, "image.png"))
-    p = subprocess.run(argv + ["--check-panel", "--root", os.path.join(folder, "root"), "-"],
-                       input=script.encode(), capture_output=True, timeout=600)
-    pngs = sorted(f for f in os.listdir(folder) if f.endswith(".png"))
-    return p.returncode, p.stdout.decode("utf-8", "replace").replace(folder, "DIR"), \
-        p.stderr.decode("utf-8", "replace"), pngs
+    return run_in(argv, folder, script)
+
+
+def play_batch(argv, work, table, screen, lang):
+    """Every scene of the table on one screen in one language, in one process."""
+    folder = os.path.join(work, f"table-{screen}-{lang}")
+    script, _ = scene_table.batch_script(table, lang, folder)
+    return run_in(argv, folder, script, ["--screen", screen])
 
 
 def compare(label, ref_dir, got_dir, ref, got):
@@ -130,28 +152,53 @@ def main():
     ap.add_argument("--reference", required=True, help="quarn-sim of the PC")
     ap.add_argument("--candidate", required=True, help="the sim to check")
     ap.add_argument("--wrap", default="", help="words before the candidate, comma-separated")
-    ap.add_argument("--scenes", default=SCENES)
+    ap.add_argument("--scenes", default=SCENES, help="the README's scenes")
+    ap.add_argument("--table", default=TABLE, help="the table of scenes")
     args = ap.parse_args()
     wrap = [w for w in args.wrap.split(",") if w]
-    all_runs = list(runs(args.scenes))
-    if not all_runs:
-        print(f"same_screenshots: no scene in {args.scenes}", file=sys.stderr)
+    readme_runs = list(runs(args.scenes))
+    table = scene_table.table(args.table)
+    if not readme_runs or not table:
+        print(f"same_screenshots: no scene in {args.scenes if not readme_runs else args.table}",
+              file=sys.stderr)
         return 2
+    batches = [(screen, lang) for screen in scene_table.SCREENS
+               for lang in scene_table.LANGUAGES]
     faults = []
     with tempfile.TemporaryDirectory() as work:
         ref_work, got_work = os.path.join(work, "ref"), os.path.join(work, "got")
+        jobs = []  # (label, expected PNGs or None, reference, candidate)
         with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-            refs = [pool.submit(play, [args.reference], ref_work, r) for r in all_runs]
-            gots = [pool.submit(play, wrap + [args.candidate], got_work, r) for r in all_runs]
-            for run, ref, got in zip(all_runs, refs, gots):
-                label = f"{run[0]}-{run[1]}-{run[2]}"
+            # The batches first: they are the long ones.
+            for screen, lang in batches:
+                _, pngs = scene_table.batch_script(table, lang, "")
+                jobs.append((f"table-{screen}-{lang}", sorted(pngs),
+                             pool.submit(play_batch, [args.reference], ref_work, table, screen,
+                                         lang),
+                             pool.submit(play_batch, wrap + [args.candidate], got_work, table,
+                                         screen, lang)))
+            for r in readme_runs:
+                jobs.append((f"{r[0]}-{r[1]}-{r[2]}", None,
+                             pool.submit(play, [args.reference], ref_work, r),
+                             pool.submit(play, wrap + [args.candidate], got_work, r)))
+            compared = 0
+            for label, want, ref, got in jobs:
+                ref, got = ref.result(), got.result()
+                if want is not None and ref[0] == 0 and ref[3] != want:
+                    missing = sorted(set(want) - set(ref[3]))
+                    faults.append(f"{label}: the reference wrote no {', '.join(missing[:5])}")
                 faults += compare(label, os.path.join(ref_work, label),
-                                  os.path.join(got_work, label), ref.result(), got.result())
+                                  os.path.join(got_work, label), ref, got)
+                compared += len(ref[3])
     for f in faults:
         print("same_screenshots: " + f, file=sys.stderr)
     if faults:
         return 1
-    print(f"same_screenshots: {len(all_runs)} scenes, every PNG the same pixel for pixel")
+    in_table = len(table) * len(batches) * len(scene_table.WAYS_UP)
+    print(f"same_screenshots: {in_table} scenes of the table ({len(table)} scenes on"
+          f" {len(scene_table.SCREENS)} screens, in {len(scene_table.LANGUAGES)} languages,"
+          f" {len(scene_table.WAYS_UP)} ways up) and {len(readme_runs)} runs of the README's"
+          f" scenes; all {compared} PNGs the same pixel for pixel")
     return 0
 
 

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# release_test.sh REPO: tools/release.sh in two fresh clones of REPO's
-# committed HEAD, in folders of different names and depths, a second apart.
+# release_test.sh REPO: tools/release.sh in two clones of REPO's committed
+# HEAD, in folders of different names and depths, a second apart. The
+# second clone is made untidy first: an untracked source file that breaks
+# the build if compiled, an edited install note, and a stale CMake cache
+# with other flags where the reader build once lived. Both zips must be the
+# commit's, byte for byte, and the output quiet.
 set -uo pipefail
 repo=$1
 if ! command -v arm-linux-gnueabi-g++ >/dev/null; then
@@ -12,24 +16,44 @@ trap 'rm -rf "$tmp"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-build() {  # build DIR: clone and release there; the zip's path on stdout
-    git clone -q "$repo" "$1" || { echo "FAIL: git clone into $1" >&2; return 1; }
+clone() {
+    git clone -q "$repo" "$1" || { echo "FAIL: git clone into $1" >&2; exit 1; }
+}
+release() {  # release DIR: tools/release.sh there, its output in DIR/release.log
     (cd "$1" && bash tools/release.sh >release.log 2>&1) ||
-        { echo "FAIL: tools/release.sh in $1:" >&2; tail -n 20 "$1/release.log" >&2; return 1; }
+        { echo "FAIL: tools/release.sh in $1:"; tail -n 20 "$1/release.log"; exit 1; }
 }
 a=$tmp/one/quarn
 b=$tmp/a-second/folder/deeper/q
-build "$a" || exit 1
+clone "$a"
+release "$a"
 sleep 1
-build "$b" || exit 1
-zip_name=quarn-$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' "$a/CMakeLists.txt")-reader.zip
+clone "$b"
+printf '#error an untracked file was built into the release\n' >"$b/src/game/untracked_probe.cpp"
+printf 'AN EDIT THAT WAS NEVER COMMITTED\n' >>"$b/docs/release/install-en.txt"
+(cd "$b" && cmake --preset reader-release -DCMAKE_CXX_FLAGS=-O0 >/dev/null 2>&1) ||
+    fail "could not make the stale cache"
+release "$b"
+
+version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' "$a/CMakeLists.txt")
+zip_name=quarn-$version-reader.zip
 za=$a/build/release/$zip_name
 zb=$b/build/release/$zip_name
 [ -f "$za" ] && [ -f "$zb" ] || { echo "FAIL: no $zip_name"; exit 1; }
-cmp "$za" "$zb" || fail "the two zips differ"
-! grep -q warning "$a/release.log" || fail "a fresh clone is warned of: $(grep warning "$a/release.log")"
-cmp "$a/build/reader-release/quarn.app" "$b/build/reader-release/quarn.app" ||
-    fail "the two quarn.app differ"
+cmp "$za" "$zb" || fail "the untidy clone's zip is not the clean one's"
+cmp "$a/build/release/SHA256SUMS" "$b/build/release/SHA256SUMS" || fail "the two SHA256SUMS differ"
+
+# Quiet: only the script's own lines, never the build's.
+if grep -v '^release: ' "$a/release.log" | grep -q .; then
+    fail "a good release printed more than its result:"; head -n 20 "$a/release.log"
+fi
+grep -q "^release: note: .*left out" "$b/release.log" ||
+    fail "the untidy clone was not told its changes are left out"
+
+# The zip's own sum lies beside it and checks it, as an owner would.
+[ "$(cat "$a/build/release/SHA256SUMS")" = "$(cd "$a/build/release" && sha256sum "$zip_name")" ] ||
+    fail "build/release/SHA256SUMS is not the zip's one line: $(cat "$a/build/release/SHA256SUMS")"
+(cd "$a/build/release" && sha256sum --quiet -c SHA256SUMS) || fail "build/release/SHA256SUMS does not check"
 
 # What the zip holds: its entries in order, their modes and dates, and
 # their contents checked by the zip's own SHA256SUMS.
@@ -58,16 +82,17 @@ with zipfile.ZipFile(path) as z:
 sys.exit(1 if bad else 0)
 PY
 (cd "$tmp/unpacked" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match"
-cmp "$tmp/unpacked/applications/quarn.app" "$a/build/reader-release/quarn.app" ||
-    fail "the packed quarn.app is not the one built"
 for note in install-en.txt install-ru.txt; do
+    sed "s/@VERSION@/$version/g" "$a/docs/release/$note" | cmp -s - "$tmp/unpacked/$note" ||
+        fail "$note is not the committed note"
     grep -q 'applications/quarn.app' "$tmp/unpacked/$note" || fail "$note does not say where to copy"
     grep -q '/mnt/ext1/system/config/quarn.cfg' "$tmp/unpacked/$note" ||
         fail "$note does not say where settings live"
     ! grep -q '@VERSION@' "$tmp/unpacked/$note" || fail "$note still holds @VERSION@"
 done
-bash "$repo/tools/check-reader-binary.sh" "$tmp/unpacked/applications/quarn.app" ||
+! grep -q 'NEVER COMMITTED' "$tmp/unpacked/install-en.txt" || fail "an uncommitted edit reached the zip"
+bash "$repo/tools/check-reader-binary.sh" "$tmp/unpacked/applications/quarn.app" >/dev/null ||
     fail "the packed quarn.app fails the reader binary check"
 
-[ "$failed" -eq 0 ] && echo "release: the same bytes from two clones"
+[ "$failed" -eq 0 ] && echo "release: the commit's bytes from a clean and an untidy clone"
 exit "$failed"

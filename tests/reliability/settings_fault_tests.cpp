@@ -347,7 +347,9 @@ TEST_F(SettingsFault, FileThatCannotBeReadWholeIsLeftAsItIs) {
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_size, before.st_size);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-        if (std::string(c.name) == "over 1 MiB") EXPECT_TRUE(read_bytes(file) == over_limit);
+        if (std::string(c.name) == "over 1 MiB") {
+            EXPECT_TRUE(read_bytes(file) == over_limit);
+        }
         chmod(file.c_str(), 0644);
     }
 }

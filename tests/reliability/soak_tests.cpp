@@ -28,6 +28,7 @@
 #include "app/key_test_screen.h"
 #include "check/app_check.h"
 #include "data_lock.h"
+#include "front_end_core.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
 #include "ui/main_menu.h"
@@ -227,8 +228,7 @@ struct soak_player : ivhost::front_end {
         } else if (r < 830) {
             tap(pick(2) ? KEY_CODE_BACK : KEY_CODE_HOME);
         } else if (r < 832) {
-            SetOrientation(GetOrientation() == 0 ? 3 : 0);
-            ivhost::send_event(EVT_ORIENTATION);
+            ivhost::turn_reader();
             ++counts.rotations;
         } else if (r < 837) {
             ivhost::send_event(EVT_SHOW);
@@ -276,8 +276,6 @@ struct soak_player : ivhost::front_end {
                 counts.wins += g_game.phase == PHASE_WON;
                 counts.losses += g_game.phase == PHASE_LOST;
             }
-            // The stand-in's own logs would grow without bound otherwise.
-            ivhost::clear_update_log();
             if (!check()) break;
             if ((counts.actions & 255) == 0) report_progress();
             if (counts.actions >= warm_up_actions && counts.actions % sample_every == 0) {
@@ -367,6 +365,89 @@ TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
     // The system allocates nothing and the stand-in keeps no history once
     // its logs are cleared; a leak of a byte per action over the full soak
     // would be a megabyte.
+    EXPECT_LE(heap_growth, 64 * 1024);
+    EXPECT_LE(rss_growth, 1024 * 1024);
+#endif
+}
+
+// A long session as the window and the page play it: through the
+// front-end core, with its keys and repeats, its clock, the flash and a
+// paint after every input, and restarts after a quit. Nobody clears any log:
+// memory must stay flat all the same.
+TEST(Soak, SessionThroughTheFrontEndCoreKeepsMemoryFlat) {
+    char tmpl[] = "/tmp/quarn-soak-core-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string root = tmpl;
+    const long n = soak_actions();
+    ASSERT_GT(n, warm_up_actions);
+
+    std::mt19937 rng(soak_seed());
+    auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<uint32_t>(k)); };
+    frontend::core core;
+    ivhost::options opt;
+    opt.root = root;
+    double t = 1000;
+    long painted = 0, starts = 0;
+    auto start = [&] {
+        ivhost::reset(opt);
+        ivhost::set_front_end(nullptr);
+        core.attach();
+        reset_to_load_state();
+        InkViewMain(event_handler);
+        core.begin(t);
+        ++starts;
+    };
+    static const int keys[] = {KEY_CODE_UP,    KEY_CODE_DOWN, KEY_CODE_LEFT,
+                               KEY_CODE_RIGHT, KEY_CODE_OK,   KEY_CODE_MENU};
+    std::vector<long> heap_samples, rss_samples;
+    std::string fault;
+    start();
+    for (long a = 0; a < n && fault.empty(); ++a) {
+        if (!ivhost::app_running()) start();
+        // No Back: one long session, as a player's in one window or tab (the
+        // soak above quits and starts again often).
+        const int code = keys[pick(5) < 4 ? pick(4) : 4 + pick(2)];
+        core.key_down(1, code, t);
+        // Mostly taps; now and then a hold that repeats or acts long. Menu
+        // is held (a new board): its menu's choices would end the session.
+        t += pick(8) == 0 || code == KEY_CODE_MENU ? 600 + pick(600) : 20 + pick(100);
+        core.step(t);
+        core.key_up(1, t);
+        if (pick(500) == 0) core.turn(t);
+        if (pick(50) == 0) core.release_all(t);
+        t += 30 + pick(300);
+        const double wake = core.step(t);
+        if (wake >= 0 && pick(4) == 0) t = std::max(t, wake);
+        core.step(t);
+        painted += static_cast<long>(core.paint(t).size());
+        if (ivhost::app_running()) {
+            fault = quarn_check::game_fault(g_game);
+            if (fault.empty()) fault = quarn_check::shell_fault();
+            if (!fault.empty()) fault = "action " + std::to_string(a) + ": " + fault;
+        }
+        if (a >= warm_up_actions && a % sample_every == 0) {
+            heap_samples.push_back(heap_in_use());
+            rss_samples.push_back(resident_bytes());
+        }
+    }
+    core.close(t);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    ASSERT_EQ(fault, "");
+    EXPECT_GT(painted, 0);
+    std::printf("soak: through the core, %ld actions, %ld starts, %ld areas painted, %u saves\n", n,
+                starts, painted, core.saves());
+#ifdef QUARN_SOAK_SANITIZED
+    std::printf("soak: memory not measured under a sanitizer\n");
+#else
+    const long heap_growth = growth_between_halves(heap_samples);
+    const long rss_growth = growth_between_halves(rss_samples);
+    std::printf(
+        "soak: through the core, %zu samples; heap in use grew %ld bytes, resident %ld "
+        "bytes\n",
+        heap_samples.size(), heap_growth, rss_growth);
+    // An update log nobody reads grows by about an update per action: 20
+    // bytes each, in a vector that doubles.
     EXPECT_LE(heap_growth, 64 * 1024);
     EXPECT_LE(rss_growth, 1024 * 1024);
 #endif

@@ -294,25 +294,37 @@ TEST_F(fonts, when_nothing_opens_the_slot_is_empty_and_keeps_its_height) {
     EXPECT_EQ(logged({"CloseFont"}).size(), 1u);
 }
 
+// The reader's font record cannot be read, so by default a font reports no
+// height and the slot's height is the size asked for (after the floor of 8),
+// as the reader build has it; a font made to report one gives that instead.
 TEST_F(fonts, line_height_and_size_floor) {
     const struct {
-        int forced;  // -1: the font's own
+        int reported;  // what the fonts report; 0 is the default
         int32_t size;
-        int asked;       // size passed to OpenFont
-        int32_t height;  // -1: the font's own
+        int asked;  // size passed to OpenFont
+        int32_t height;
     } cases[] = {
-        {0, 5, 8, 8}, {0, 20, 20, 20}, {-5, 7, 8, 8}, {27, 5, 8, 27}, {-1, 4, 8, -1},
+        {0, 5, 8, 8},   {0, 20, 20, 20},  {0, 39, 39, 39}, {-5, 7, 8, 8},
+        {27, 5, 8, 27}, {45, 39, 39, 45}, {1, 30, 30, 1},
     };
     for (const auto& c : cases) {
-        ivhost::set_forced_line_height(c.forced);
+        ivhost::set_reported_line_height(c.reported);
         ivhost::clear_draw_log();
         ASSERT_EQ(open_font_slot(&slot_, c.size, 1), 1);
         EXPECT_EQ(opened().front(), k_bold[0] + " " + std::to_string(c.asked));
-        const int32_t want = c.height == -1 ? slot_.handle->height : c.height;
-        EXPECT_GT(want, 0);
-        EXPECT_EQ(slot_.height, want) << "forced " << c.forced << " size " << c.size;
+        EXPECT_EQ(slot_.height, c.height) << "reported " << c.reported << " size " << c.size;
     }
-    ivhost::set_forced_line_height(-1);
+    ivhost::set_reported_line_height(0);
+}
+
+// Nothing set: the stand-in answers as the reader does, whatever line height
+// the face itself has (LiberationSans-Bold at 39 has one of 45).
+TEST_F(fonts, a_fresh_stand_in_reports_no_height_as_the_reader_does) {
+    for (int32_t size : {18, 24, 34, 39}) {
+        ASSERT_EQ(open_font_slot(&slot_, size, 1), 1);
+        EXPECT_EQ(slot_.height, size);
+        EXPECT_EQ(font_reported_height(slot_.handle), 0);
+    }
 }
 
 class layout_fonts : public fonts {
@@ -445,7 +457,7 @@ TEST(init_layout, forgets_fonts_without_closing_and_zeroes_the_count) {
     start_screen(758, 1024);
     screen_layout* l = get_layout();
     l->partial_update_count = 9;
-    inkview_font dummy = {10, 12, nullptr};
+    inkview_font dummy = {10, 12, 0, nullptr};
     l->cell_font = {&dummy, 12};
     l->header_font = {&dummy, 12};
     l->hint_font = {&dummy, 12};

@@ -7,6 +7,7 @@ import { mkdtempSync, readFileSync, rmSync, statSync, existsSync } from 'node:fs
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
 // puppeteer-core from the folder `npm ci` filled (QUARN_WEB_NODE_MODULES),
@@ -24,27 +25,52 @@ const types = {
   '.ttf': 'font/ttf',
   '.txt': 'text/plain; charset=utf-8',
   '.png': 'image/png',
+  '.json': 'application/json',
 };
 
-// Serves the files of dir on 127.0.0.1 at a port the system picks.
-export async function serve(dir) {
+// The tests' script (the clock they move, window.quarn), put into the page
+// before page.js.
+const hooks = readFileSync(fileURLToPath(new URL('./hooks.js', import.meta.url)), 'utf8');
+
+// Serves the files of dir on 127.0.0.1 at a port the system picks; with
+// hooks, index.html carries the tests' script. `requests` lists the paths
+// asked for, `sent` the bytes sent for each.
+export async function serve(dir, { hooks: withHooks = true } = {}) {
   const root = resolve(dir);
+  const requests = [];
+  const sent = new Map();  // path -> bytes of the files' bodies sent
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    requests.push(path);
     const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
     if (!file.startsWith(root + sep) || !existsSync(file) || !statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
     }
+    // Kept by the browser, asked again each time: a reload gets the new
+    // build, and an unchanged file costs no second download.
+    const modified = statSync(file).mtime.toUTCString();
+    if (req.headers['if-modified-since'] === modified) {
+      res.writeHead(304).end();
+      return;
+    }
+    let body = readFileSync(file);
+    if (withHooks && extname(file) === '.html') {
+      body = Buffer.from(body.toString('utf8').replace('<script src="page.js">',
+                                                       `<script>${hooks}</script>\n<script src="page.js">`));
+    }
+    sent.set(path, (sent.get(path) || 0) + body.length);
     res.writeHead(200, {
       'Content-Type': types[extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store',
+      'Cache-Control': 'no-cache',
+      'Last-Modified': modified,
     });
-    res.end(readFileSync(file));
+    res.end(body);
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((ok) => server.close(ok)) };
+  return { url: `http://127.0.0.1:${port}/`, requests, sent,
+           close: () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); }) };
 }
 
 // Chromium: QUARN_CHROMIUM, else chromium on the PATH.
@@ -85,10 +111,11 @@ export async function launch() {
   return { browser, close };
 }
 
-// Opens the page and waits for the game to have started; console errors
-// and page errors are collected in `problems`.
-export async function openPage(browser, url, problems = []) {
-  const page = await browser.newPage();
+// Opens the page (in a new tab of `where`, a browser or context, or in the
+// page given) and waits for the game to have started; console errors and
+// page errors are collected in `problems`.
+export async function openPage(where, url, problems = []) {
+  const page = typeof where.goto === 'function' ? where : await where.newPage();
   page.on('console', (m) => {
     if (m.type() === 'error') problems.push(`console: ${m.text()}`);
   });
@@ -165,29 +192,62 @@ export function run(cmd, args, options = {}) {
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-// The page of this build, in a fresh browser, for one test: fn gets the
-// page, the problems seen so far (console errors, page errors, failed
-// requests) and the address.
-export async function withPage(fn, query = '') {
-  const site = process.env.QUARN_WEB_SITE;
-  if (!site || !existsSync(join(site, 'index.html')))
-    throw new Error(`no page in QUARN_WEB_SITE '${site}' (tools/web-build.sh writes build/web)`);
-  const server = await serve(site);
-  const { browser, close } = await launch();
+export function site() {
+  const dir = process.env.QUARN_WEB_SITE;
+  if (!dir || !existsSync(join(dir, 'index.html')))
+    throw new Error(`no page in QUARN_WEB_SITE '${dir}' (tools/web-build.sh writes build/web)`);
+  return dir;
+}
+
+// One Chromium and one server for all the tests of a file, started on
+// first use and closed when the file's tests end (a script that is no test
+// file calls closeSession).
+let shared = null;
+export async function session() {
+  if (!shared) {
+    shared = (async () => {
+      const server = await serve(site());
+      const chromium = await launch();
+      return { server, ...chromium };
+    })();
+    if (process.env.NODE_TEST_CONTEXT) (await import('node:test')).after(closeSession);
+  }
+  return shared;
+}
+
+export async function closeSession() {
+  if (!shared) return;
+  const s = await shared;
+  shared = null;
+  await s.close();
+  await s.server.close();
+}
+
+// The page of this build, in a browser context of its own (its own
+// storage), for one test: fn gets the page, the problems seen so far
+// (console errors, page errors, failed requests), the address and the
+// context (as `browser`: its newPage opens another tab there). `viewport`
+// is puppeteer's (hasTouch, deviceScaleFactor, ...), set before the page
+// loads.
+export async function withPage(fn, query = '', { viewport } = {}) {
+  const { server, browser } = await session();
+  const context = await browser.createBrowserContext();
   try {
     const problems = [];
     const url = server.url + query;
-    const page = await openPage(browser, url, problems);
-    await fn({ page, problems, url, browser });
+    const page = await context.newPage();
+    if (viewport) await page.setViewport(viewport);
+    await openPage(page, url, problems);
+    await fn({ page, problems, url, browser: context, server });
   } finally {
-    await close();
-    await server.close();
+    await context.close().catch(() => {});
   }
 }
 
 // The canvas as the player sees it, as 8-bit grey (its red channel).
 export async function canvasGrey(page) {
   const { width, height, data } = await page.evaluate(() => {
+    window.quarn?.frame();
     const c = document.getElementById('panel');
     const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     let s = '';

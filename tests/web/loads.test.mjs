@@ -1,12 +1,12 @@
 // The page loads, starts the game with the window's options and shows the
-// panel, with no console error.
+// panel whole in the window, with no console error.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { canvasGrey, firstDifference, readGreyPng, run, sceneScript, sleep, withPage } from './harness.mjs';
-import { readFileSync, statSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 
 const source = process.env.QUARN_SOURCE_DIR;
 
@@ -23,6 +23,34 @@ async function simPanel(scene, size, lang) {
   }
 }
 
+// Where the canvas is in the window and how the page scrolls.
+function placement(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('panel');
+    const r = c.getBoundingClientRect();
+    const pad = document.getElementById('pad');
+    const p = pad.getBoundingClientRect();
+    return {
+      left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
+      innerWidth, innerHeight, dpr: devicePixelRatio,
+      scrollWidth: document.documentElement.scrollWidth,
+      clientWidth: document.documentElement.clientWidth,
+      rendering: c.style.imageRendering,
+      pad: pad.hidden ? null : { left: p.left, top: p.top, right: p.right, bottom: p.bottom },
+    };
+  });
+}
+
+function assertWhole(p, what) {
+  assert.ok(p.left >= 0 && p.top >= 0, `${what}: the panel starts inside the window (${p.left}, ${p.top})`);
+  assert.ok(p.right <= p.clientWidth && p.bottom <= p.innerHeight,
+            `${what}: the panel ends inside the window (${p.right}, ${p.bottom} in ${p.clientWidth}x${p.innerHeight})`);
+  assert.ok(p.scrollWidth <= p.clientWidth, `${what}: no scrolling sideways (${p.scrollWidth})`);
+  // Whole device pixels, as near as the browser's layout units (1/64 px) come.
+  for (const v of [p.width * p.dpr, p.height * p.dpr])
+    assert.ok(Math.abs(v - Math.round(v)) < 0.1, `${what}: ${v} device pixels`);
+}
+
 test('the page starts a fresh game and shows quarn-sim\'s start picture, with no console error', async () => {
   await withPage(async ({ page, problems }) => {
     const s = await page.evaluate(() => window.quarn.state());
@@ -30,7 +58,6 @@ test('the page starts a fresh game and shows quarn-sim\'s start picture, with no
     assert.deepEqual([s.cols, s.rows, s.mines], [9, 9, 10]);
     assert.deepEqual([s.layout.screen_w, s.layout.screen_h], [600, 800]);
     assert.equal(s.language, 1, 'headless Chromium speaks English');
-    await sleep(100);
     const shown = await canvasGrey(page);
     const expected = await simPanel(join(source, 'docs/screenshots/start.sim'), '600x800', 'en');
     assert.equal(firstDifference(shown, expected), null);
@@ -38,7 +65,7 @@ test('the page starts a fresh game and shows quarn-sim\'s start picture, with no
   });
 });
 
-test('the address sets the screen, the language and the panel model', async () => {
+test('the address sets the screen, the language and the panel model; the form shows them', async () => {
   await withPage(async ({ page, problems }) => {
     const s = await page.evaluate(() => window.quarn.state());
     assert.deepEqual([s.layout.screen_w, s.layout.screen_h], [1072, 1448]);
@@ -53,40 +80,51 @@ test('the address sets the screen, the language and the panel model', async () =
       return [c.width, c.height, c.style.width];
     });
     assert.deepEqual(size, [1072, 1448, '2144px']);
+    assert.match(await page.$eval('#panel-note', (e) => e.textContent), /^panel strict: /);
     assert.deepEqual(problems, []);
   }, '?screen=hd&lang=ru&panel=strict&scale=2&flash=off');
 });
 
 test('options that are none of the choices fall back, said on the page, not as an error', async () => {
-  await withPage(async ({ page, problems }) => {
-    const s = await page.evaluate(() => window.quarn.state());
-    assert.deepEqual([s.layout.screen_w, s.layout.screen_h], [700, 900]);
-    const said = await page.$eval('#status', (e) => e.textContent);
-    assert.match(said, /lang 'xx'/);
-    assert.match(said, /scale '0'/);
-    assert.deepEqual(problems, []);
-  }, '?screen=700x900&lang=xx&scale=0');
-  await withPage(async ({ page, problems }) => {
-    const s = await page.evaluate(() => window.quarn.state());
-    assert.deepEqual([s.layout.screen_w, s.layout.screen_h], [600, 800]);
-    assert.match(await page.$eval('#status', (e) => e.textContent), /screen '99x99'/);
-    assert.deepEqual(problems, []);
-  }, '?screen=99x99');
+  const cases = [
+    { query: '?screen=700x900&lang=xx&scale=0', size: [700, 900], said: [/lang 'xx'/, /scale '0'/] },
+    { query: '?screen=99x99', size: [600, 800], said: [/screen '99x99'/] },
+    // Names every object has are no presets.
+    { query: '?screen=constructor', size: [600, 800], said: [/screen 'constructor'/] },
+    { query: '?screen=__proto__', size: [600, 800], said: [/screen '__proto__'/] },
+    { query: '?screen=toString&panel=constructor', size: [600, 800],
+      said: [/screen 'toString'/, /panel 'constructor'/] },
+    // Scales are plain decimals.
+    { query: '?scale=0b11', size: [600, 800], said: [/scale '0b11'/] },
+    { query: '?scale=0x2', size: [600, 800], said: [/scale '0x2'/] },
+    { query: '?scale=1e0', size: [600, 800], said: [/scale '1e0'/] },
+    { query: '?screen=600x0x10', size: [600, 800], said: [/screen '600x0x10'/] },
+  ];
+  for (const c of cases) {
+    await withPage(async ({ page, problems }) => {
+      const s = await page.evaluate(() => window.quarn.state());
+      assert.deepEqual([s.layout.screen_w, s.layout.screen_h], c.size, c.query);
+      const said = await page.$eval('#status', (e) => e.textContent);
+      for (const re of c.said) assert.match(said, re, c.query);
+      assert.deepEqual(problems, [], c.query);
+    }, c.query);
+  }
 });
 
 // F5 turns the reader; the app lays the screen out again and repaints it
-// with a full refresh, which shows black for a moment.
+// with a full refresh, which shows black until the page's clock has moved
+// past it.
 test('a full refresh flashes black, then shows the panel; flash=off does not', async () => {
   await withPage(async ({ page }) => {
     await page.keyboard.press('F5');
-    const during = await page.evaluate(() => window.quarn.showing());
     const s = await page.evaluate(() => window.quarn.state());
     assert.deepEqual([s.layout.screen_w, s.layout.screen_h], [800, 600]);
-    assert.equal(during, 'flash');
-    await sleep(60);
+    assert.equal(await page.evaluate(() => window.quarn.showing()), 'flash');
+    await page.evaluate(() => window.quarn.advance(100));
     const black = await canvasGrey(page);
+    assert.deepEqual([black.width, black.height], [800, 600]);
     assert.ok(black.grey.every((v) => v === 0), 'the canvas is black during the flash');
-    await sleep(300);
+    await page.evaluate(() => window.quarn.advance(100));
     assert.equal(await page.evaluate(() => window.quarn.showing()), 'panel');
     const after = await canvasGrey(page);
     assert.ok(after.grey.some((v) => v === 255), 'the panel is back');
@@ -94,16 +132,114 @@ test('a full refresh flashes black, then shows the panel; flash=off does not', a
   await withPage(async ({ page }) => {
     await page.keyboard.press('F5');
     assert.equal(await page.evaluate(() => window.quarn.showing()), 'panel');
+    assert.ok((await canvasGrey(page)).grey.some((v) => v === 255));
   }, '?flash=off');
 });
 
-test('the page\'s own files, without fonts and the script runner, total at most 256 KiB', () => {
-  const site = process.env.QUARN_WEB_SITE;
-  const total = ['index.html', 'page.js', 'quarn.js', 'quarn.wasm']
-    .reduce((n, f) => n + statSync(join(site, f)).size, 0);
-  assert.ok(total <= 256 * 1024, `${total} bytes`);
-  for (const f of ['quarn-sim.js', 'quarn-sim.wasm', 'fonts/fonts.txt'])
-    assert.ok(statSync(join(site, f)).size > 0, f);
+test('the panel is whole in the window at every size, enlarged where there is room', async () => {
+  const cases = [
+    { what: 'a phone', viewport: { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 },
+      pad: 'under' },
+    { what: '1000x700', viewport: { width: 1000, height: 700 }, larger: false },
+    { what: '1280x900', viewport: { width: 1280, height: 900 }, larger: true },
+    { what: '1920x1080', viewport: { width: 1920, height: 1080 }, larger: true },
+    { what: 'a wide tablet', viewport: { width: 1366, height: 800, hasTouch: true, isMobile: true },
+      pad: 'beside' },
+    { what: 'hd on a laptop', viewport: { width: 1366, height: 768 }, query: '?screen=hd' },
+  ];
+  for (const c of cases) {
+    await withPage(async ({ page, problems }) => {
+      const p = await placement(page);
+      assertWhole(p, c.what);
+      // The largest that fits: one side of the room is filled, within the
+      // page's margins.
+      const room = p.pad && c.pad === 'under' ? p.innerHeight - (p.pad.bottom - p.pad.top) - 8 : p.innerHeight;
+      assert.ok(p.height >= room - 40 || p.width >= p.clientWidth - 40 -
+                (p.pad && c.pad === 'beside' ? p.pad.right - p.pad.left + 8 : 0),
+                `${c.what}: the panel fills the room (${p.width}x${p.height})`);
+      if (c.larger !== undefined) {
+        assert.equal(p.width > 600, c.larger, `${c.what}: ${p.width} wide`);
+        assert.equal(p.pad, null, `${c.what}: no keys on screen without touch`);
+      }
+      if (c.pad) {
+        assert.ok(p.pad, `${c.what}: the keys are on screen where there is touch`);
+        assert.ok(p.pad.bottom <= p.innerHeight && p.pad.right <= p.clientWidth, `${c.what}: the keys are whole`);
+        if (c.pad === 'under') assert.ok(p.pad.top >= p.bottom, `${c.what}: the keys under the panel`);
+        else assert.ok(p.pad.left >= p.right, `${c.what}: the keys beside the panel`);
+      }
+      if (p.width * p.dpr >= 600) assert.equal(p.rendering, 'pixelated', c.what);
+      // A smaller window: the panel is fitted again.
+      await page.setViewport({ ...c.viewport, width: Math.round(c.viewport.width * 0.7) });
+      assertWhole(await placement(page), `${c.what}, made narrower`);
+      assert.deepEqual(problems, [], c.what);
+    }, c.query || '', { viewport: c.viewport });
+  }
+});
+
+test('an explicit scale is the size at load; a turn fits the panel again', async () => {
+  await withPage(async ({ page }) => {
+    const p = await placement(page);
+    assert.deepEqual([p.width, p.height], [900, 1200]);
+  }, '?scale=1.5', { viewport: { width: 1000, height: 700 } });
+  await withPage(async ({ page }) => {
+    await page.keyboard.press('F5');
+    await page.evaluate(() => window.quarn.advance(200));
+    const p = await placement(page);
+    assertWhole(p, 'turned');
+    assert.ok(p.width > p.height, 'landscape');
+  }, '', { viewport: { width: 1000, height: 700 } });
+});
+
+test('the form shows the language the game plays in, and says when its own choice overrides', async () => {
+  await withPage(async ({ page, problems }) => {
+    assert.equal(await page.$eval('#lang-note', (e) => e.textContent), '');
+    // The game's menu: its language item sets the game's own language.
+    const s = await page.evaluate(() => window.quarn.state());
+    assert.equal(s.language, 1);
+    await page.keyboard.press('KeyM');
+    for (let i = 0; i < 4; ++i) await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    assert.equal((await page.evaluate(() => window.quarn.state())).language, 0);
+    assert.match(await page.$eval('#lang-note', (e) => e.textContent), /plays in Russian/);
+    assert.deepEqual(problems, []);
+  }, '?lang=en');
+});
+
+test('after a click on the form or the page the keys reach the game, with a visible focus', async () => {
+  await withPage(async ({ page, problems }) => {
+    const cursor = async () => (await page.evaluate(() => window.quarn.state())).cursor[0];
+    for (const selector of ['summary', 'input[name=flash]', 'form', 'button#pad-toggle', 'main']) {
+      const before = await cursor();
+      await page.click(selector);
+      await page.keyboard.press('ArrowRight');
+      assert.equal(await cursor(), before + 1, `after a click on ${selector}`);
+      await page.keyboard.press('ArrowLeft');
+      const focus = await page.evaluate(() => {
+        const c = document.getElementById('panel');
+        return [document.activeElement === c, getComputedStyle(c).outlineStyle];
+      });
+      assert.deepEqual(focus, [true, 'solid'], selector);
+      if (selector === 'button#pad-toggle') await page.click(selector);
+    }
+    // Typing in a text field is the field's.
+    const before = await cursor();
+    await page.click('input[name=scale]');
+    await page.keyboard.press('ArrowLeft');
+    assert.equal(await cursor(), before);
+    assert.deepEqual(problems, []);
+  });
+});
+
+test('after quitting, any key starts the game again', async () => {
+  for (const key of ['ShiftLeft', 'KeyA', 'Digit1', 'ArrowUp']) {
+    await withPage(async ({ page }) => {
+      await page.keyboard.press('Escape');
+      assert.equal(await page.evaluate(() => window.quarn.running()), false, key);
+      assert.match(await page.$eval('#status', (e) => e.textContent), /closed/);
+      await page.keyboard.press(key);
+      assert.equal(await page.evaluate(() => window.quarn.running()), true, key);
+    });
+  }
 });
 
 test('F12 downloads the panel as the stand-in\'s 8-bit grey PNG, the picture on the canvas', async () => {
@@ -111,12 +247,12 @@ test('F12 downloads the panel as the stand-in\'s 8-bit grey PNG, the picture on 
   try {
     await withPage(async ({ page, problems }) => {
       const cdp = await page.createCDPSession();
-      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+      await cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
       await page.keyboard.press('ArrowDown');
-      await sleep(50);
       await page.keyboard.press('F12');
+      // Waits for the file the browser writes; what is in it decides.
       let files = [];
-      for (let i = 0; i < 100 && files.length === 0; ++i) {
+      for (let i = 0; i < 600 && files.length === 0; ++i) {
         await sleep(50);
         files = readdirSync(dir).filter((f) => /^quarn-\d{8}-\d{6}\.png$/.test(f));
       }

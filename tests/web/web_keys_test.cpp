@@ -56,4 +56,26 @@ TEST(WebKeys, PcKeysReachTheReadersKeys) {
         EXPECT_EQ(web::reader_key(c.code, c.key), c.reader) << c.code << " '" << c.key << "'";
 }
 
+// The keys on the page's pad are the reader's own, by name; nothing else
+// (a name every object has, another case) is one.
+TEST(WebKeys, PadKeysAreTheReadersKeys) {
+    const struct {
+        const char* name;
+        int reader;
+    } cases[] = {
+        {"up", KEY_CODE_UP},
+        {"down", KEY_CODE_DOWN},
+        {"left", KEY_CODE_LEFT},
+        {"right", KEY_CODE_RIGHT},
+        {"ok", KEY_CODE_OK},
+        {"menu", KEY_CODE_MENU},
+        {"back", KEY_CODE_BACK},
+        {"OK", 0},
+        {"constructor", 0},
+        {"", 0},
+        {"plus", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(web::pad_key(c.name), c.reader) << c.name;
+}
+
 }  // namespace

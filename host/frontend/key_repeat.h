@@ -1,12 +1,12 @@
 // A reader's hardware keys: a held key gives its press, then repeats after a
-// delay, then its release. The desktop keyboard's own auto-repeat is not
+// delay, then its release. A PC keyboard's own auto-repeat is not
 // used; repeats come from here, on the stand-in's clock.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-namespace desktop {
+namespace frontend {
 
 // The first repeat comes after the app's 550 ms long-press timer, so a long
 // press of OK or Menu acts through the timer, as on the reader.
@@ -41,4 +41,4 @@ class key_repeater {
     int64_t due_ = -1;
 };
 
-}  // namespace desktop
+}  // namespace frontend

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace desktop {
+namespace frontend {
 
 bool key_repeater::press(int key_id, int code, int64_t now) {
     for (const held_key& k : held_)
@@ -53,4 +53,4 @@ int key_repeater::fire(int64_t now) {
     return -1;
 }
 
-}  // namespace desktop
+}  // namespace frontend

@@ -1,0 +1,131 @@
+// What every interactive front end (the window, the page) does with the
+// stand-in, written once: a front end only turns its system's events into
+// calls here and shows the panel this gives it. Nothing here waits or
+// reads a clock: every call brings the time along, in milliseconds on the
+// front end's own clock (SDL's ticks, the page's performance.now()).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "inkview/host.h"
+#include "key_repeat.h"
+
+namespace frontend {
+
+// A reader's full refresh blinks black for about this long: long enough to
+// be seen, short enough not to annoy.
+constexpr double flash_ms = 150;
+
+// Most rectangles kept apart between two paints; more are merged into
+// their bounds (a paint then covers a little more than changed).
+constexpr size_t max_changed_rects = 16;
+
+class core : public ivhost::observer {
+  public:
+    // Every event of the stand-in is passed on to `next` (the window's
+    // --trace lines) after the core has taken it; null for none.
+    explicit core(ivhost::observer* next = nullptr) : next_(next) {}
+    ~core() override;
+
+    // Whether a full refresh shows black for flash_ms.
+    void set_flash(bool on) { flash_ = on; }
+    // Each key event the core sends to the app, for a trace.
+    void set_key_sent(std::function<void(int type, int code)> f) { key_sent_ = std::move(f); }
+
+    // Makes the core the stand-in's observer; call after ivhost::reset and
+    // before InkViewMain. Held keys, a flash and the painted panel are
+    // forgotten.
+    void attach();
+    // The app's first picture is up at time t: from now on full refreshes
+    // flash, and stand-in time now_ms() is time t.
+    void begin(double t);
+
+    // A PC key went down or up. key_id names the physical key, code is the
+    // reader's key code (0: none of the reader's keys, ignored). A key
+    // already held gives no second press; repeats come from here.
+    void key_down(int key_id, int code, double t);
+    void key_up(int key_id, double t);
+    // The front end lost the keyboard: every held key is released.
+    void release_all(double t);
+    // The reader turns between portrait and landscape.
+    void turn(double t);
+    // The front end goes away: the app closes (and saves its settings).
+    void close(double t);
+    // Runs everything due by t (timers, repeats, the end of a flash) and
+    // gives the time of the next thing due, or -1 when nothing is.
+    double step(double t);
+
+    // True while a full refresh shows black.
+    bool flashing(double t) const { return flash_until_ >= 0 && t < flash_until_; }
+    // Goes up whenever what the front end shows changed: the panel, a
+    // flash begun or over.
+    uint32_t version() const { return version_; }
+    // How many times the app saved a configuration file.
+    uint32_t saves() const { return saves_; }
+
+    // The panel as 32-bit pixels 0xFFgggggg, width() x height() row by
+    // row: bytes R, G, B, A in memory on a little-endian machine (a canvas's
+    // RGBA) and, the three being equal, SDL's ARGB8888 as well. Up to date
+    // as of the last paint() or rgba().
+    const uint32_t* rgba();
+    // Brings the pixels up to date where the panel changed and gives those
+    // rectangles (empty: nothing changed); after a flash, a turn or a new
+    // size, the whole panel. While flashing(t), gives nothing and keeps
+    // them for the paint after the flash.
+    const std::vector<ivhost::panel_area>& paint(double t);
+    // The next paint gives the whole panel (the front end lost its picture).
+    void repaint_whole();
+
+    // The stand-in's time for front-end time t, never behind what it has
+    // reached.
+    int64_t host_ms(double t);
+
+    void on_message(int icon, const std::string& title, const std::string& text,
+                    int timeout_ms) override;
+    void on_dialog(int icon, const std::string& title, const std::string& text,
+                   const std::string& button1, const std::string& button2) override;
+    void on_menu(const menu_item* items, int initial_id, int x, int y) override;
+    void on_update(const ivhost::update_record& u) override;
+    void on_timer_set(const std::string& name, int ms) override;
+    void on_timer_clear(const std::string& name) override;
+    void on_close() override;
+    void on_panel_changed(const ivhost::panel_area& where) override;
+    void on_config_saved(const std::string& path) override;
+
+  private:
+    void send(int type, int code);
+    // Runs timers and repeats due by `target` (stand-in ms), each at its
+    // time, in order; then moves the clock there.
+    void catch_up(int64_t target);
+    void end_flash_if_over(double t);
+    void note_changed(const ivhost::panel_area& a);
+    // Converts what changed since the last paint (everything when whole_).
+    void convert_changed();
+
+    ivhost::observer* next_;
+    std::function<void(int, int)> key_sent_;
+    bool flash_ = true;
+    bool shown_ = false;  // the first picture is no full refresh the player sees
+    double base_ = 0;     // front-end time at stand-in time 0
+    double last_ = 0;     // the latest front-end time given
+    double flash_until_ = -1;
+    uint32_t version_ = 0;
+    uint32_t saves_ = 0;
+    key_repeater keys_;
+
+    // The panel's pixels as last converted, and what changed since.
+    int rgba_w_ = 0, rgba_h_ = 0;
+    std::vector<uint32_t> rgba_;
+    bool whole_ = true;                        // the next paint is of the whole panel
+    bool converted_ = false;                   // the pixels hold what changed_ names
+    std::vector<ivhost::panel_area> changed_;  // since the last paint
+    std::vector<ivhost::panel_area> painted_;  // what the last paint gave
+};
+
+// The earlier of two due times, -1 meaning none.
+double earliest(double a, double b);
+
+}  // namespace frontend
