@@ -250,6 +250,8 @@ Module['claimTab'] = function (ui) {
       locks.request(LOCK, function (lock) {
         granted();
         return hold(lock);
+      }).catch(function (e) {
+        ui.status.textContent = 'quarn cannot take the game from the other tab (' + errorText(e) + ')';
       });
       if (channel) channel.postMessage('take');
       got.then(function () {
@@ -267,6 +269,11 @@ Module['claimTab'] = function (ui) {
       }
       resolve([]);
       return hold(lock);
+    }).catch(function (e) {
+      // A page the browser gives no locks plays alone, as without them.
+      tabHeld = true;
+      resolve(['this browser cannot tell other tabs of quarn that it runs here (' +
+               errorText(e) + ')']);
     });
   });
 };
