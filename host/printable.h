@@ -29,4 +29,21 @@ inline std::string printable(const std::string& word) {
     return out;
 }
 
+// A path in a message: whole, and as it reads (other languages' letters
+// too), only the control bytes a terminal would act on escaped as \xHH.
+inline std::string printable_path(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace ivhost

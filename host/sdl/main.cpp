@@ -18,6 +18,7 @@
 #include "data_lock.h"
 #include "desktop_options.h"
 #include "inkview/host.h"
+#include "printable.h"
 #include "screens/reader_screens.h"
 #include "ui/settings.h"
 #include "window_front_end.h"
@@ -46,9 +47,30 @@ std::string sim_command() {
     return "quarn-sim";
 }
 
+// Ready to paste into a shell, and safe to print: bytes a terminal would
+// take for a control sequence are written as $'\xHH'.
 std::string shell_quoted(const std::string& s) {
-    std::string r = "'";
-    for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    bool plain = true;
+    for (char c : s) plain = plain && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+    if (plain) {
+        std::string r = "'";
+        for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return r + "'";
+    }
+    std::string r = "$'";
+    for (char c : s) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '\'' || c == '\\') {
+            r += '\\';
+            r += c;
+        } else if (u >= 0x20 && u < 0x7f) {
+            r += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            r += hex;
+        }
+    }
     return r + "'";
 }
 
@@ -134,10 +156,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(opt.root, ec);
     if (ec || !fs::is_directory(opt.root, ec)) {
-        std::fprintf(stderr,
-                     "quarn: cannot make the data folder %s%s: %s; --root DIR chooses another\n",
-                     opt.root.c_str(), root_given(args) ? "" : " (the default one)",
-                     ec ? ec.message().c_str() : "not a folder");
+        std::fprintf(
+            stderr, "quarn: cannot make the data folder %s%s: %s; --root DIR chooses another\n",
+            ivhost::printable_path(opt.root).c_str(), root_given(args) ? "" : " (the default one)",
+            ec ? ec.message().c_str() : "not a folder");
         return 1;
     }
     fs::path root = fs::absolute(opt.root, ec);
@@ -159,7 +181,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "quarn: the data folder %s cannot be written (%s): no setting or record "
                      "will be kept; --root DIR chooses another\n",
-                     opt.root.c_str(), unwritable.c_str());
+                     ivhost::printable_path(opt.root).c_str(),
+                     ivhost::printable_path(unwritable).c_str());
     const std::string small = reader_screens::too_small(opt.width, opt.height);
     if (!small.empty()) std::fprintf(stderr, "quarn: warning: %s\n", small.c_str());
 

@@ -55,6 +55,18 @@ expect 3 '' '^quarn: warning: a 300x400 screen is smaller than 394x526' -- \
 expect 3 '' '' -- "${nodisplay[@]}" "$quarn" --root "$tmp/root" --screen 600x800
 ! grep -q 'warning\|cannot be written' "$tmp/err" || fail "600x800 in a writable folder: $(cat "$tmp/err")"
 
+# A folder named with control bytes is said with them escaped, whole, and
+# the command offered to paste quotes them so that a shell gives them back;
+# other languages' letters are shown as they are.
+expect 1 '' 'cannot make the data folder /proc/self/\\x1b\[31mnone: ' -- \
+    "${nodisplay[@]}" "$quarn" --root $'/proc/self/\e[31mnone'
+! LC_ALL=C grep -q $'\e' "$tmp/err" || fail "a raw escape byte on stderr: $(od -c "$tmp/err" | head -3)"
+pat="--root [\$]'$tmp/r[\\]x07oot'"
+expect 3 '' "$pat" -- "${nodisplay[@]}" "$quarn" --root "$tmp/r"$'\a'oot
+! LC_ALL=C grep -q $'\a' "$tmp/err" || fail "a raw bell byte on stderr: $(od -c "$tmp/err" | head -3)"
+expect 1 '' 'cannot make the data folder /proc/self/папка: ' -- \
+    "${nodisplay[@]}" "$quarn" --root /proc/self/папка
+
 # A full disk takes an empty file but no byte: as far as quarn is concerned,
 # a file size limit of 0 is one. Said as for an unwritable folder (stderr
 # through a pipe, which the limit does not touch).
