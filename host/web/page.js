@@ -386,7 +386,8 @@
       b.addEventListener('pointerup', up);
       b.addEventListener('pointercancel', up);
       b.addEventListener('lostpointercapture', up);
-      // A click from the keyboard or a screen reader: a short press.
+      // A click with no pointer (a screen reader's): a short press. The
+      // buttons take no focus, so the keyboard's keys never reach them.
       b.addEventListener('click', (e) => {
         if (e.detail !== 0 || !M) return;
         keyDown(name, code, clock.now());

@@ -235,6 +235,15 @@ test('the form shows the language the game plays in, and says when its own choic
     await page.keyboard.press('Enter');
     assert.equal((await page.evaluate(() => window.quarn.state())).language, 0);
     assert.match(await page.$eval('#lang-note', (e) => e.textContent), /plays in Russian/);
+    // Kept, it goes before the reader's language at the next start too.
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => window.quarn.running()), false);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.quarn !== undefined);
+    await page.evaluate(() => window.quarn.ready);
+    assert.equal((await page.evaluate(() => window.quarn.state())).language, 0);
+    assert.equal(await page.$eval('select[name=lang]', (e) => e.value), 'en');
+    assert.match(await page.$eval('#lang-note', (e) => e.textContent), /plays in Russian .*\(en\)/);
     assert.deepEqual(problems, []);
   }, '?lang=en');
 });
