@@ -25,6 +25,7 @@ sysroot=${QUARN_READER_SYSROOT:-/usr/arm-linux-gnueabi}
 # reader's binary is not started for it.
 # An option's value is a value, even one that reads -h (--root -h).
 value_next=false
+reads_stdin=false
 for a in "$@"; do
     if $value_next; then
         value_next=false
@@ -32,6 +33,7 @@ for a in "$@"; do
     fi
     case $a in
         --root | --screen | --panel) value_next=true ;;
+        -) reads_stdin=true ;;
         -h | --help)
             usage
             echo
@@ -54,6 +56,11 @@ fail() {
     echo "reader-sim: $*" >&2
     exit 2
 }
+# A closed standard input would become the first file the emulator opens,
+# and the binary's own bytes would pass for the script.
+if $reads_stdin && ! { : 3<&0; } 2>/dev/null; then
+    fail "cannot read the script from standard input: Bad file descriptor"
+fi
 [ -f "$app" ] || fail "$app is missing: run bash tools/reader-build.sh"
 [ -f "$stand_in/libinkview.so" ] ||
     fail "$stand_in/libinkview.so (the ARM stand-in) is missing: run bash tools/reader-build.sh"

@@ -1,12 +1,15 @@
 // Configuration files: `key=value` lines under the data root that stands for
 // the reader's /mnt/ext1, and the reader's global configuration.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +133,111 @@ inkview_config& global_config() {
 
 save_fault injected_save_fault = save_fault::none;
 
+config_call fault_call = config_call::open;
+uint32_t fault_countdown = 0;
+bool fault_fired = false;
+
+// True for the one call the countdown picked.
+bool fault_hits(config_call c) {
+    if (fault_countdown == 0 || c != fault_call) return false;
+    if (--fault_countdown != 0) return false;
+    fault_fired = true;
+    return true;
+}
+
+// Every save writes a file of its own beside the target, so that two
+// copies saving at once never write into each other's file. The writer
+// holds an flock on it until it is renamed, so a file of this pattern that
+// nobody locks is what a run that died left behind.
+const char* const temp_infix = ".tmp.";
+
+std::string folder_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// NAME.tmp.PID.N, or NAME.tmp, the one name earlier versions used.
+bool is_temp_of(const std::string& entry, const std::string& name) {
+    if (entry.compare(0, name.size(), name) != 0) return false;
+    const std::string rest = entry.substr(name.size());
+    if (rest == ".tmp") return true;
+    const size_t n = strlen(temp_infix);
+    if (rest.compare(0, n, temp_infix) != 0) return false;
+    int dots = 0;
+    bool digit = false;
+    for (size_t i = n; i < rest.size(); ++i) {
+        if (rest[i] == '.' && digit) {
+            ++dots;
+            digit = false;
+        } else if (rest[i] >= '0' && rest[i] <= '9') {
+            digit = true;
+        } else {
+            return false;
+        }
+    }
+    return dots == 1 && digit;
+}
+
+// Removes the temporary files of target that no live save holds: only our
+// own pattern, only regular files, only while this process holds their lock.
+void sweep_dead_temps(const std::string& target) {
+    const std::string dir = folder_of(target), name = name_of(target);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> found;
+    while (const dirent* e = readdir(d))
+        if (is_temp_of(e->d_name, name)) found.emplace_back(e->d_name);
+    closedir(d);
+    for (const std::string& f : found) {
+        const std::string path = dir + "/" + f;
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {
+        }, named{};
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            unlink(path.c_str());
+        close(fd);
+    }
+}
+
+// Creates a fresh temporary file for target and locks it; -1 with the name
+// tried in tmp when none can be made.
+int make_temp(const std::string& target, std::string& tmp) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = target + temp_infix + std::to_string(getpid()) + "." + std::to_string(++serial);
+        const int fd =
+            open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // A sweep may have taken the file between its making and this lock.
+        struct stat held {
+        }, named{};
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 &&
+            lstat(tmp.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            return fd;
+        close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int save_failed(const std::string& why, int err) {
+    stand_in().save_error = why + (err ? std::string(": ") + strerror(err) : std::string());
+    return 0;
+}
+
 }  // namespace
 }  // namespace detail
 
@@ -155,6 +263,20 @@ void set_save_fault(save_fault f) {
     detail::injected_save_fault = f;
 }
 
+const std::string& last_save_error() {
+    return detail::stand_in().save_error;
+}
+
+void fail_config_call(config_call which, uint32_t n) {
+    detail::fault_call = which;
+    detail::fault_countdown = n;
+    detail::fault_fired = false;
+}
+
+bool config_fault_fired() {
+    return detail::fault_fired;
+}
+
 }  // namespace ivhost
 
 using namespace ivhost::detail;
@@ -162,6 +284,7 @@ using namespace ivhost::detail;
 extern "C" {
 
 inkview_config* OpenConfig(const char* path, void*) {
+    if (fault_hits(ivhost::config_call::open)) return nullptr;
     std::string hp = host_path(path);
     if (hp.empty()) return nullptr;
     std::string text;
@@ -176,6 +299,7 @@ inkview_config* OpenConfig(const char* path, void*) {
 }
 
 int ReadInt(inkview_config* cfg, const char* key, int default_value) {
+    if (fault_hits(ivhost::config_call::read)) return default_value;
     auto* e = find(cfg, key);
     if (!e || e->second.empty()) return default_value;
     const std::string& v = e->second;
@@ -193,6 +317,7 @@ int ReadInt(inkview_config* cfg, const char* key, int default_value) {
 }
 
 const char* ReadString(inkview_config* cfg, const char* key, const char* default_value) {
+    if (fault_hits(ivhost::config_call::read)) return default_value;
     auto* e = find(cfg, key);
     return e ? e->second.c_str() : default_value;
 }
@@ -202,41 +327,49 @@ void WriteInt(inkview_config* cfg, const char* key, int value) {
     set_entry(cfg, key, std::to_string(value));
 }
 
-// The old file stays whole unless the new one was written out completely.
+// The old file stays whole unless the new one was written out completely,
+// and a reader of the file sees the old one or the new one, never a part.
 int SaveConfig(inkview_config* cfg) {
     if (!cfg || cfg->global || cfg->path.empty()) return 0;
-    if (!make_parents(cfg->path)) return 0;
+    if (fault_hits(ivhost::config_call::save)) return save_failed("a fault was injected", 0);
+    if (stand_in().opt.saves_refused)
+        return save_failed("another copy of quarn keeps this data folder", 0);
+    if (!make_parents(cfg->path))
+        return save_failed("cannot make the folders of " + cfg->path, errno);
     std::string target;
-    if (!link_target(cfg->path, target)) return 0;
+    if (!link_target(cfg->path, target))
+        return save_failed("cannot follow the link " + cfg->path, errno);
     std::string data;
     for (auto& e : cfg->entries) data += e.first + "=" + e.second + "\n";
     // A file the next start would refuse is not written: the old one stays.
-    if (data.size() > max_read) return 0;
-    if (injected_save_fault == ivhost::save_fault::read_only) {
-        errno = EROFS;
-        return 0;
-    }
-    // One fixed name next to the target: what a crash leaves behind is
-    // taken over by the next save instead of piling up.
-    const std::string tmp = target + ".tmp";
-    if (unlink(tmp.c_str()) != 0 && errno != ENOENT) return 0;
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return 0;
+    if (data.size() > max_read) return save_failed(target + " would be longer than 1 MiB", 0);
+    if (injected_save_fault == ivhost::save_fault::read_only)
+        return save_failed("cannot write in the folder of " + target, EROFS);
+    sweep_dead_temps(target);
+    std::string tmp;
+    const int fd = make_temp(target, tmp);
+    if (fd < 0) return save_failed("cannot make " + tmp, errno);
     bool ok = fchmod(fd, 0644) == 0 && write_all(fd, data) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
+    int err = ok ? 0 : errno;
     if (ok && injected_save_fault == ivhost::save_fault::crash) _exit(ivhost::save_crash_exit_code);
-    if (ok) ok = rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(tmp.c_str());
-        return 0;
+    if (ok && injected_save_fault == ivhost::save_fault::pause) raise(SIGSTOP);
+    if (ok && rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        err = errno;
     }
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
-    const int dfd = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!ok) unlink(tmp.c_str());
+    // Closed only now: its lock tells a sweep that this save is alive. The
+    // data was flushed before the rename, so a late close error changes
+    // nothing of it.
+    close(fd);
+    if (!ok) return save_failed("cannot write " + target, err);
+    const std::string dir = folder_of(target);
+    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);
         close(dfd);
     }
+    stand_in().save_error.clear();
     config_saved(cfg->path);
     return 1;
 }

@@ -65,6 +65,9 @@ struct options {
     // No font opens (OpenFont gives null, EnumFonts lists none), as on a
     // reader without a usable font.
     bool no_fonts = false;
+    // SaveConfig writes nothing and fails: another copy of the game keeps
+    // the data folder (data_lock.h), and its records must not be overwritten.
+    bool saves_refused = false;
 };
 
 // Resets every piece of stand-in state (screen, panel, timers, overlays,
@@ -250,8 +253,24 @@ enum class save_fault {
     // The process dies (_exit with save_crash_exit_code) once the new file
     // is written and flushed, before it replaces the old one.
     crash,
+    // The process stops itself (SIGSTOP) at that same moment, so that a test
+    // can hold one save there while another copy saves and reads.
+    pause,
 };
 constexpr int save_crash_exit_code = 86;
 void set_save_fault(save_fault f);
+
+// Why the latest SaveConfig failed, for a front end to tell the player;
+// "" when it succeeded or none was made since reset().
+const std::string& last_save_error();
+
+// Faults where the game calls, as a reader's configuration calls may fail:
+// the n-th call of that kind from now (1 = the next) fails once. OpenConfig
+// gives no handle, ReadInt and ReadString give the default, SaveConfig gives
+// 0 and leaves the file as it was. n = 0 clears; reset() leaves it.
+enum class config_call { open, read, save };
+void fail_config_call(config_call which, uint32_t n);
+// The countdown reached its call since fail_config_call was last called.
+bool config_fault_fired();
 
 }  // namespace ivhost

@@ -116,6 +116,9 @@ struct state {
 
     std::vector<std::string> refused_fonts;
     int reported_line_height = 0;
+
+    // Why the latest SaveConfig failed; "" after a success.
+    std::string save_error;
 };
 
 // The one stand-in: everything it holds between calls.

@@ -1,6 +1,12 @@
 // PNG screenshots of the panel and the image, with stb_image_write.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "inkview/internal.h"
 
@@ -13,21 +19,49 @@ namespace ivhost {
 
 using namespace detail;
 
-// The file is written here, not by stb's own writer, which reports success
-// whatever fwrite and fclose say: a full disk must not leave a cut-off PNG
-// behind a "saved".
+// Writes only what was asked: the PNG goes into a new file of its own
+// beside the target and is renamed over it once whole, so a failure leaves
+// the target as it was and removes nothing but that new file. A target
+// that is there but no regular file (a device, a folder, a FIFO, a link) is
+// refused. Written here, not by stb's own writer, which reports success
+// whatever fwrite and fclose say.
+static bool write_file_whole(const std::string& path, const unsigned char* data, size_t len) {
+    struct stat sb {};
+    if (path.empty() || path.back() == '/') return false;
+    if (lstat(path.c_str(), &sb) == 0) {
+        if (!S_ISREG(sb.st_mode)) return false;
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    static unsigned serial = 0;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(++serial);
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    size_t off = 0;
+    bool ok = true;
+    while (ok && off < len) {
+        const ssize_t n = write(fd, data + off, len - off);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) off += size_t(n);
+    }
+    ok = close(fd) == 0 && ok;
+    if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) unlink(tmp.c_str());
+    return ok;
+}
+
 static bool write_grey_png(const std::string& path, const std::vector<uint8_t>& px) {
     const state& s = stand_in();
     int len = 0;
     unsigned char* png = stbi_write_png_to_mem(px.data(), s.w, s.w, s.h, 1, &len);
     if (!png) return false;
-    FILE* f = fopen(path.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (f) {
-        ok = fwrite(png, 1, size_t(len), f) == size_t(len);
-        ok = fclose(f) == 0 && ok;
-        if (!ok) remove(path.c_str());
-    }
+    const bool ok = write_file_whole(path, png, size_t(len));
     free(png);
     return ok;
 }

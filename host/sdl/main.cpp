@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/event_handler.h"
+#include "data_lock.h"
 #include "desktop_options.h"
 #include "inkview/host.h"
 #include "screens/reader_screens.h"
@@ -80,9 +82,15 @@ std::string why_unwritable(const std::string& root) {
     std::string probe = (config / ".quarn-write-XXXXXX").string();
     const int fd = mkstemp(&probe[0]);
     if (fd < 0) return std::strerror(errno);
+    // A full disk still takes an empty file: only written and flushed bytes
+    // tell that a save would fit.
+    const char bytes[] = "quarn\n";
+    const bool wrote =
+        write(fd, bytes, sizeof bytes - 1) == ssize_t(sizeof bytes - 1) && fsync(fd) == 0;
+    const int err = errno;
     close(fd);
     fs::remove(probe, ec);
-    return "";
+    return wrote ? "" : std::strerror(err);
 }
 
 int no_display(const std::string& why, const desktop::desktop_options& opt,
@@ -134,7 +142,19 @@ int main(int argc, char** argv) {
     }
     fs::path root = fs::absolute(opt.root, ec);
     if (!ec) opt.root = root.lexically_normal().string();
-    const std::string unwritable = why_unwritable(opt.root);
+    // A write past a file size limit fails and is said, rather than ending
+    // the window by the signal.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // A second window on the folder would save its older records over the
+    // first one's at exit: it plays, but keeps nothing.
+    ivhost::data_folder_lock lock;
+    const bool folder_taken = lock.take(opt.root) == ivhost::lock_result::busy;
+    if (folder_taken)
+        std::fprintf(stderr,
+                     "quarn: quarn already runs on the data folder %s: this one keeps no setting "
+                     "or record; --root DIR chooses another\n",
+                     opt.root.c_str());
+    const std::string unwritable = folder_taken ? "" : why_unwritable(opt.root);
     if (!unwritable.empty())
         std::fprintf(stderr,
                      "quarn: the data folder %s cannot be written (%s): no setting or record "
@@ -177,6 +197,7 @@ int main(int argc, char** argv) {
     io.language = opt.language;
     io.clock_start = static_cast<int64_t>(std::time(nullptr));
     io.panel = opt.panel;
+    io.saves_refused = folder_taken;
     ivhost::reset(io);
 
     int status = 0;
@@ -190,6 +211,10 @@ int main(int argc, char** argv) {
             ivhost::set_front_end(&window);
             InkViewMain(event_handler);
             ivhost::set_front_end(nullptr);
+            // The save at exit is the one that keeps this session's records.
+            if (!folder_taken && !ivhost::last_save_error().empty())
+                std::fprintf(stderr, "quarn: the settings and records were not saved: %s\n",
+                             ivhost::last_save_error().c_str());
         }
     }
     SDL_Quit();

@@ -1,4 +1,7 @@
 // quarn-sim's command line: its options, its help and the script it reads.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "data_lock.h"
 #include "printable.h"
 #include "runner.h"
 #include "screens/reader_screens.h"
@@ -14,6 +18,39 @@
 namespace quarn_sim {
 
 namespace {
+
+// Another run holds the data folder (--root).
+constexpr int exit_folder_busy = 4;
+
+// Standard input read with read(2), so that an error (a folder, a closed
+// descriptor) reaches the script reader as one, as it does from a file,
+// instead of passing for the end of the script.
+class fd_reader : public std::streambuf {
+  public:
+    explicit fd_reader(int fd) : fd_(fd) {}
+
+  protected:
+    int_type underflow() override {
+        for (;;) {
+            const ssize_t n = read(fd_, buf_, sizeof buf_);
+            if (n > 0) {
+                setg(buf_, buf_, buf_ + n);
+                return traits_type::to_int_type(buf_[0]);
+            }
+            if (n == 0) return traits_type::eof();
+            if (errno == EINTR) continue;
+            // The stream sets badbit; the script reader takes errno.
+            const int e = errno;
+            std::ios_base::failure f("read");
+            errno = e;
+            throw f;
+        }
+    }
+
+  private:
+    int fd_;
+    char buf_[65536];
+};
 
 std::string help_text(const std::string& program) {
     std::string s =
@@ -42,7 +79,7 @@ std::string help_text(const std::string& program) {
          "ok, menu, back or a key code (10, 0x0A); MS are milliseconds.\n";
     s += script_commands_help();
     s += "\nExit status: 0 done, 2 a bad option or script line (the line is named on\n"
-         "stderr), 3 a panel check failed.\n";
+         "stderr), 3 a panel check failed, 4 another quarn runs on the data folder.\n";
     return s;
 }
 
@@ -113,9 +150,18 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
         }
     }
     if (!have_script) return usage("no script");
+    // Checked before anything is opened: a closed standard input would
+    // otherwise become the first file this program opens.
+    if (script == "-" && fcntl(0, F_GETFD) < 0) {
+        std::cerr << program << ": cannot read the script from standard input: " << strerror(errno)
+                  << "\n";
+        return 2;
+    }
 
     std::ifstream file;
-    std::istream* in = &std::cin;
+    fd_reader stdin_buf(0);
+    std::istream stdin_stream(&stdin_buf);
+    std::istream* in = &stdin_stream;
     if (script != "-") {
         file.open(script);
         if (!file) {
@@ -134,6 +180,19 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
             return 2;
         }
         made_root = opt.root = tmpl;
+    }
+    // Another copy on the same folder would save its records over these.
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(opt.root, ec);
+    }
+    ivhost::data_folder_lock lock;
+    if (lock.take(opt.root) == ivhost::lock_result::busy) {
+        std::cerr << program << ": another quarn already runs on the data folder '"
+                  << ivhost::printable(opt.root) << "' ("
+                  << ivhost::printable(ivhost::data_folder_lock::file_in(opt.root))
+                  << " is locked); run this one when it has ended, or give another --root\n";
+        return exit_folder_busy;
     }
     const int status = run_script(*in, opt, app, std::cout, std::cerr);
     if (!made_root.empty()) {

@@ -240,6 +240,8 @@
   let timer = 0;
   let savesSeen = 0;
   let closedShown = false;
+  // Another tab plays: this one has saved and stopped.
+  let elsewhere = false;
 
   function step() {
     timer = 0;
@@ -253,7 +255,9 @@
     const saves = M._web_saves();
     if (saves !== savesSeen) {
       savesSeen = saves;
-      M.persist();
+      // Kept before the game goes on; a failure (a full storage) is said.
+      const note = M.persist(DATA);
+      if (note) say(note);
     }
     const running = M._web_running() === 1;
     if (!running && !closedShown) {
@@ -268,6 +272,7 @@
   }
 
   function restart() {
+    if (elsewhere) return;
     closedShown = false;
     say('');
     M._web_restart(clock.now());
@@ -435,7 +440,7 @@
   // Leaving the page closes the app, which saves its settings; the save is
   // written to the storage before the page goes.
   addEventListener('pagehide', () => {
-    if (!M) return;
+    if (!M || elsewhere) return;
     M._web_close(clock.now());
     if (M._web_saves() !== savesSeen) {
       savesSeen = M._web_saves();
@@ -478,10 +483,27 @@
     } catch (err) {
       warnings.push(`the fonts did not load (${err.message}): no text is drawn`);
     }
+    // One tab plays at a time; another tab that takes the game makes this
+    // one save and stop.
+    warnings.push(...await M.claimTab({
+      status,
+      stop: () => {
+        closedShown = true;
+        M._web_close(clock.now());
+        settle();
+        elsewhere = true;
+      },
+      resume: async () => {
+        elsewhere = false;
+        const notes = await M.mountData(DATA).catch((err) => [`${err.message || err}`]);
+        restart();
+        if (notes.length) say(notes.join('; '));
+      },
+    }));
     try {
-      await M.mountData(DATA);
+      warnings.push(...await M.mountData(DATA));
     } catch (err) {
-      warnings.push(`the browser's storage is not available (${err}): nothing is kept`);
+      warnings.push(`the browser's storage is not available (${err.message || err}): nothing is kept`);
     }
     let size = parseScreen(opts.screen);
     if (!size) {

@@ -27,13 +27,14 @@ int g_width = 0, g_height = 0;
 
 extern "C" {
 
-// Runs a script in the folder dir, which must exist: a png command's
-// relative path lands there, and its data folder root (stands for
-// /mnt/ext1) is the page's to make fresh. Gives the printed lines;
+// Runs a script of len bytes (any bytes: a NUL is refused by the runner as
+// quarn-sim refuses it) in the folder dir, which must exist: a png
+// command's relative path lands there, and its data folder root (stands
+// for /mnt/ext1) is the page's to make fresh. Gives the printed lines;
 // web_sim_status and web_sim_errors tell the rest.
-EMSCRIPTEN_KEEPALIVE const char* web_sim_run(const char* text, const char* dir, const char* root,
-                                             int width, int height, int strict, int no_fonts,
-                                             int check_panel) {
+EMSCRIPTEN_KEEPALIVE const char* web_sim_run(const char* text, size_t len, const char* dir,
+                                             const char* root, int width, int height, int strict,
+                                             int no_fonts, int check_panel) {
     g_lines.clear();
     g_errors.clear();
     if (!dir || chdir(dir) != 0) {
@@ -49,7 +50,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_sim_run(const char* text, const char* dir, 
     opt.no_fonts = no_fonts != 0;
     opt.check_panel = check_panel != 0;
     const quarn_sim::app_adapter app = quarn_sim::game_app();
-    std::istringstream in(text ? text : "");
+    std::istringstream in(text ? std::string(text, len) : std::string());
     std::ostringstream out, err;
     g_status = quarn_sim::run_script(in, opt, app, out, err);
     // The page removes the folder afterwards, which it cannot while in it.

@@ -55,6 +55,24 @@ expect 3 '' '^quarn: warning: a 300x400 screen is smaller than 394x526' -- \
 expect 3 '' '' -- "${nodisplay[@]}" "$quarn" --root "$tmp/root" --screen 600x800
 ! grep -q 'warning\|cannot be written' "$tmp/err" || fail "600x800 in a writable folder: $(cat "$tmp/err")"
 
+# A full disk takes an empty file but no byte: as far as quarn is concerned,
+# a file size limit of 0 is one. Said as for an unwritable folder (stderr
+# through a pipe, which the limit does not touch).
+mkdir -p "$tmp/full"
+(ulimit -f 0; exec "${nodisplay[@]}" "$quarn" --root "$tmp/full") 2>&1 >/dev/null | cat >"$tmp/err"
+grep -Eq "^quarn: the data folder $tmp/full cannot be written \(File too large\): no setting or record will be kept" \
+    "$tmp/err" || fail "a full disk is not said: $(cat "$tmp/err")"
+
+# A data folder another quarn holds (its lock taken here as that copy
+# would): this one says so, keeps nothing, and leaves the folder's records.
+mkdir -p "$tmp/held/system/config"
+printf 'won0=5\n' >"$tmp/held/system/config/quarn.cfg"
+expect 3 '' "^quarn: quarn already runs on the data folder $tmp/held: this one keeps no setting or record; --root DIR chooses another\$" -- \
+    flock "$tmp/held/.quarn.lock" "${nodisplay[@]}" "$quarn" --root "$tmp/held"
+[ "$(cat "$tmp/held/system/config/quarn.cfg")" = won0=5 ] || fail "the held folder's records changed"
+expect 3 '' '' -- "${nodisplay[@]}" "$quarn" --root "$tmp/held"
+! grep -q 'already runs' "$tmp/err" || fail "a folder nobody holds is said to be held"
+
 # What --lang can and cannot do is said where it is offered.
 expect 0 'no language saved' '' -- "$quarn" --help
 

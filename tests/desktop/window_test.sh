@@ -349,6 +349,8 @@ done
 kill -0 "$quarn_pid" 2>/dev/null && die "quarn still runs 15 s after Back"
 wait "$quarn_pid" || fail "quarn without a data folder to write exited $?"
 quarn_pid=
+grep -q '^quarn: the settings and records were not saved: cannot make the folders of /proc/self/system/config/quarn.cfg: ' "$err" ||
+    fail "the failed save at exit is not said: $(cat "$err")"
 
 # ---- closing the window saves the settings too; a named screen ------------
 start close --screen medium --no-flash
@@ -358,6 +360,44 @@ shot medium
 window_shows medium
 "$probe" close "$wid" || fail "cannot ask the window to close"
 quits "closing the window"
+
+# ---- a second window on the same data folder keeps nothing ---------------
+# The first holds the folder; the second says so, plays, and at its quit
+# writes no settings file; the first's quit then does.
+start pair
+first_wid=$wid
+first_pid=$quarn_pid
+second=$tmp/pair-second
+mkdir -p "$second"
+(cd "$second" && exec "$quarn" --root "$run/root" --lang en --scale 1 \
+    >"$second/out.log" 2>"$second/err.log") &
+second_pid=$!
+second_wid=
+for _ in $(seq 100); do
+    second_wid=$(xdotool search --onlyvisible --pid "$second_pid" 2>/dev/null | head -n 1)
+    [ -n "$second_wid" ] && break
+    kill -0 "$second_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$second_wid" ] || die "the second window did not show: $(cat "$second/err.log")"
+grep -q "^quarn: quarn already runs on the data folder $run/root: this one keeps no setting or record" \
+    "$second/err.log" || fail "the second window does not say the folder is held: $(cat "$second/err.log")"
+x windowfocus --sync "$second_wid" || die "cannot focus the second window"
+x key Escape
+for _ in $(seq 150); do
+    kill -0 "$second_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$second_pid" 2>/dev/null && die "the second window still runs 15 s after Back"
+wait "$second_pid" || fail "the second window exited $?"
+[ ! -e "$run/root/system/config/quarn.cfg" ] || fail "the second window saved over the first one's folder"
+! grep -q 'were not saved' "$second/err.log" || fail "the second window's save is said as a failure"
+wid=$first_wid
+quarn_pid=$first_pid
+x windowfocus --sync "$wid" || die "cannot focus the first window again"
+x key Escape
+quits "Back in the first of two windows"
+[ ! -e "$run/root/.quarn.lock" ] || fail "the lock file is left in the data folder"
 
 [ "$failed" -eq 0 ] && echo "desktop window: all checks passed"
 exit "$failed"

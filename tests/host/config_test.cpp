@@ -1,6 +1,12 @@
 // Configuration files under the data root, and the global configuration.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <algorithm>
 #include <fstream>
@@ -338,3 +344,129 @@ TEST_F(Config, GlobalConfigurationGivesTheLanguageWhenThereIsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another copy of the stand-in, in a child process, saving `value` under
+// "who"; it stops itself once its new file is written, before putting it in
+// place, and goes on when let.
+struct held_save {
+    pid_t pid = -1;
+    explicit held_save(const char* value) {
+        pid = fork();
+        if (pid != 0) return;
+        ivhost::set_save_fault(ivhost::save_fault::pause);
+        inkview_config* c = OpenConfig(path, nullptr);
+        WriteInt(c, "who", std::atoi(value));
+        _exit(SaveConfig(c) == 1 ? 0 : 1);
+    }
+    // Until it has stopped inside its save.
+    bool wait_held() {
+        int status = 0;
+        return waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+    }
+    // Lets it finish; its exit status (0: its save succeeded).
+    int finish() {
+        kill(pid, SIGCONT);
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+};
+
+}  // namespace
+
+// Two copies saving at once: each writes a file of its own, neither removes
+// the other's, and the file is always one of them whole.
+TEST_F(Config, TwoCopiesSavingAtOnceNeverMeet) {
+    write_file("who=0\n");
+    held_save other("1");
+    ASSERT_TRUE(other.wait_held());
+    EXPECT_EQ(read_file(), "who=0\n");  // its new file is not yet the file
+
+    inkview_config* c = OpenConfig(path, nullptr);
+    ASSERT_NE(c, nullptr);
+    WriteInt(c, "who", 2);
+    EXPECT_EQ(SaveConfig(c), 1);
+    CloseConfig(c);
+    EXPECT_EQ(read_file(), "who=2\n");
+
+    EXPECT_EQ(other.finish(), 0);
+    EXPECT_EQ(read_file(), "who=1\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1);
+}
+
+// What a save sweeps beside the file: only unlocked regular files of its own
+// temporary pattern. Everything else in the folder is left as it is.
+TEST_F(Config, ASaveSweepsOnlyItsOwnDeadTemporaryFiles) {
+    write_file("a=1\n");
+    const fs::path dir = file().parent_path();
+    const std::vector<std::string> dead = {"quarn.cfg.tmp", "quarn.cfg.tmp.123.4",
+                                           "quarn.cfg.tmp.1.99999"};
+    const std::vector<std::string> kept = {
+        "quarn.cfg.tmpx",    "quarn.cfg.tmp.1.x",  "quarn.cfg.tmp.1",     "quarn.cfg.tmp..1",
+        "other.cfg.tmp.1.1", "xquarn.cfg.tmp.1.1", "quarn.cfg.tmp.7.7.7", "quarn.cfg.bak"};
+    for (const auto& n : dead) std::ofstream(dir / n) << "left by a crash\n";
+    for (const auto& n : kept) std::ofstream(dir / n) << "someone else's\n";
+    // Of the pattern, but a folder, a link and a file a live save holds.
+    fs::create_directory(dir / "quarn.cfg.tmp.5.5");
+    std::ofstream(root / "elsewhere") << "linked to\n";
+    fs::create_symlink(root / "elsewhere", dir / "quarn.cfg.tmp.6.6");
+    std::ofstream(dir / "quarn.cfg.tmp.8.8") << "being written\n";
+    const int live = open((dir / "quarn.cfg.tmp.8.8").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        // The lock of a save in another process, held until it is killed.
+        if (flock(live, LOCK_EX) != 0) _exit(1);
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    close(live);
+
+    inkview_config* c = OpenConfig(path, nullptr);
+    ASSERT_NE(c, nullptr);
+    WriteInt(c, "a", 2);
+    EXPECT_EQ(SaveConfig(c), 1);
+    CloseConfig(c);
+    kill(holder, SIGKILL);
+    waitpid(holder, &status, 0);
+
+    EXPECT_EQ(read_file(), "a=2\n");
+    for (const auto& n : dead) EXPECT_FALSE(fs::exists(fs::symlink_status(dir / n))) << n;
+    for (const auto& n : kept) EXPECT_TRUE(fs::is_regular_file(dir / n)) << n;
+    EXPECT_TRUE(fs::is_directory(dir / "quarn.cfg.tmp.5.5"));
+    EXPECT_TRUE(fs::is_symlink(dir / "quarn.cfg.tmp.6.6"));
+    EXPECT_TRUE(fs::is_regular_file(root / "elsewhere"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "quarn.cfg.tmp.8.8"));
+}
+
+// Why a save failed is kept for the front end to say; a success clears it.
+TEST_F(Config, AFailedSaveSaysWhy) {
+    inkview_config* c = OpenConfig(path, nullptr);
+    ASSERT_NE(c, nullptr);
+    WriteInt(c, "a", 1);
+    ivhost::set_save_fault(ivhost::save_fault::read_only);
+    EXPECT_EQ(SaveConfig(c), 0);
+    EXPECT_NE(ivhost::last_save_error().find("Read-only file system"), std::string::npos)
+        << ivhost::last_save_error();
+    ivhost::set_save_fault(ivhost::save_fault::none);
+    EXPECT_EQ(SaveConfig(c), 1);
+    EXPECT_EQ(ivhost::last_save_error(), "");
+    CloseConfig(c);
+    // A copy that another one keeps out saves nothing and says so.
+    write_file("a=5\n");
+    opt.saves_refused = true;
+    ivhost::reset(opt);
+    c = OpenConfig(path, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(ReadInt(c, "a", 0), 5);
+    WriteInt(c, "a", 6);
+    EXPECT_EQ(SaveConfig(c), 0);
+    EXPECT_NE(ivhost::last_save_error().find("another copy"), std::string::npos);
+    CloseConfig(c);
+    EXPECT_EQ(read_file(), "a=5\n");
+}

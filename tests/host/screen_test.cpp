@@ -2,6 +2,8 @@
 // updates, the logs, orientation and the PNG.
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -465,6 +468,65 @@ TEST_F(StandIn, PngThatDoesNotFitIsReportedAndLeftOut) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as written, 2: a cut-off file is left";
     EXPECT_TRUE(ivhost::write_png(path));  // the limit was the child's alone
+}
+
+// A PNG replaces only a regular file or goes where nothing is: a device, a
+// folder, a FIFO or a link in its place is refused and left as it was, and a
+// failed write leaves the old file whole and nothing beside it. In a child
+// with an alarm, as an opened FIFO would block.
+TEST_F(StandIn, PngWritesOnlyWhatItWasAsked) {
+    namespace fs = std::filesystem;
+    const fs::path dir = root / "shots";
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "folder" / "inside") << "kept\n";
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    std::ofstream(dir / "target") << "linked\n";
+    fs::create_symlink(dir / "target", dir / "link");
+    std::ofstream(dir / "old.png") << "the old picture\n";
+    const bool can_mknod =
+        mknod((dir / "device").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;  // as /dev/full
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);
+        int bad = 0;
+        for (const char* name : {"folder", "fifo", "link", "device"})
+            if (ivhost::write_png((dir / name).string())) bad |= 1;
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{100, 100};
+        setrlimit(RLIMIT_FSIZE, &small);
+        if (ivhost::write_png((dir / "old.png").string())) bad |= 2;
+        _exit(bad);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "blocked or killed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a non-file target taken, 2: a cut-off file taken";
+
+    EXPECT_TRUE(fs::is_regular_file(dir / "folder" / "inside"));
+    EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    if (can_mknod) {
+        EXPECT_EQ(fs::status(dir / "device").type(), fs::file_type::character);
+    }
+    std::ifstream old(dir / "old.png");
+    std::string line;
+    std::getline(old, line);
+    EXPECT_EQ(line, "the old picture");
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    std::set<std::string> expected = {"folder", "fifo", "target", "link", "old.png"};
+    if (can_mknod) expected.insert("device");
+    EXPECT_EQ(names, expected);
+
+    // Replacing a regular file works, and leaves only it.
+    ASSERT_TRUE(ivhost::write_png((dir / "old.png").string()));
+    grey_png png;
+    EXPECT_TRUE(read_grey_png((dir / "old.png").string(), &png));
+    names.clear();
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, expected);
 }
 
 }  // namespace

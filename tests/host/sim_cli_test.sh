@@ -94,5 +94,46 @@ for size in 394x526 526x394 600x800 1404x1872; do
     [ ! -s "$tmp/err" ] || fail "--screen $size is warned of: $(cat "$tmp/err")"
 done
 
+# Standard input that cannot be read is no empty script: exit 2, said as
+# for a script named on the command line.
+"${sim[@]}" - </ >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 2 ] && grep -q '^quarn-sim: line 1: cannot read the script: Is a directory$' "$tmp/err" ||
+    fail "a folder as standard input: exit $rc, $(cat "$tmp/err")"
+"${sim[@]}" - <&- >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 2 ] && grep -q '^quarn-sim: cannot read the script from standard input: Bad file descriptor$' "$tmp/err" ||
+    fail "a closed standard input: exit $rc, $(cat "$tmp/err")"
+[ ! -s "$tmp/out" ] || fail "a closed standard input printed: $(cat "$tmp/out")"
+
+# Two runs on one data folder: the second is refused (exit 4) while the first
+# runs, and the first's records are what is left. The first holds its script
+# open on a FIFO; its first line on stdout says it runs.
+mkdir -p "$tmp/one/system/config"
+printf 'played0=5\nwon0=3\n' >"$tmp/one/system/config/quarn.cfg"
+mkfifo "$tmp/script.fifo" "$tmp/out.fifo"
+"${sim[@]}" --root "$tmp/one" "$tmp/script.fifo" >"$tmp/out.fifo" 2>"$tmp/first.err" &
+first=$!
+exec 4<"$tmp/out.fifo" 3>"$tmp/script.fifo"
+printf 'start\nstate\n' >&3
+IFS= read -r line <&4 || fail "the first run printed nothing"
+printf 'start\nexit\n' | "${sim[@]}" --root "$tmp/one" - >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 4 ] && grep -q "^quarn-sim: another quarn already runs on the data folder '$tmp/one'" "$tmp/err" ||
+    fail "a second run on the folder: exit $rc, $(cat "$tmp/err")"
+[ ! -s "$tmp/out" ] || fail "the refused run printed: $(head -c 200 "$tmp/out")"
+[ "$(cat "$tmp/one/system/config/quarn.cfg")" = "$(printf 'played0=5\nwon0=3')" ] ||
+    fail "the refused run changed the records"
+printf 'exit\n' >&3
+exec 3>&-
+cat <&4 >/dev/null
+exec 4<&-
+wait "$first" || fail "the first run exited $?: $(cat "$tmp/first.err")"
+grep -q '^won0=3$' "$tmp/one/system/config/quarn.cfg" && grep -q '^best0=0$' "$tmp/one/system/config/quarn.cfg" ||
+    fail "the first run's save is not the file: $(cat "$tmp/one/system/config/quarn.cfg")"
+# Once it has ended the folder is free again.
+printf 'start\nexit\n' | "${sim[@]}" --root "$tmp/one" - >/dev/null 2>"$tmp/err" ||
+    fail "the folder is still held after the first run: $(cat "$tmp/err")"
+
 [ "$failed" -eq 0 ] && echo "quarn-sim's command line: all checks passed"
 exit "$failed"

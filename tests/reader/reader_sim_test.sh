@@ -38,6 +38,11 @@ for args in '--root -h -' '--screen --help -' '--panel -h -'; do
     [ "$rc" -eq 2 ] && grep -q "^reader-sim: $tmp/none is missing" "$tmp/err" &&
         ! grep -q '^usage:' "$tmp/out" || fail "$args: exit $rc, $(head -c 300 "$tmp/out" "$tmp/err")"
 done
+# A closed standard input is no empty script, whatever the emulator opens.
+QUARN_READER_APP=$tmp/none bash "$sim" - <&- >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 2 ] && grep -q '^reader-sim: cannot read the script from standard input: Bad file descriptor$' "$tmp/err" ||
+    fail "a closed standard input: exit $rc, $(cat "$tmp/err")"
 
 if [ ! -f "${QUARN_READER_STAND_IN:-}/libinkview.so" ] || ! command -v qemu-arm >/dev/null; then
     echo "SKIP: no ARM stand-in or qemu-arm for the played part"
@@ -50,6 +55,10 @@ run '' --fly
 run 'start\nfly\n' -
 [ "$rc" -eq 2 ] && grep -q "^reader-sim: line 2: unknown command 'fly'" "$tmp/err" ||
     fail "a bad line: exit $rc, $(cat "$tmp/err")"
+bash "$sim" - </ >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 2 ] && grep -q '^reader-sim: line 1: cannot read the script: Is a directory$' "$tmp/err" ||
+    fail "a folder as standard input: exit $rc, $(cat "$tmp/err")"
 run 'start\nstate\nexit\n' --screen hd -
 grep -q '"screen_w":1072,"screen_h":1448,' "$tmp/out" || fail "--screen hd is not 1072x1448"
 run 'start\nexit\n' --screen 300x300 -

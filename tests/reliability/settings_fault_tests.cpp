@@ -377,4 +377,83 @@ TEST_F(SettingsFault, CrashesLeaveNothingBehindAfterTheNextSave) {
               "difficulty=2 question=0 timer=1 language=1 best0=41 played0=12 won0=7 played1=3 ");
 }
 
+// What the settings file keeps of the game, as the game holds it.
+std::string kept_values() {
+    std::string s = "difficulty=" + std::to_string(g_game.difficulty) +
+                    " question=" + std::to_string(g_game.question) +
+                    " timer=" + std::to_string(g_game.timer) +
+                    " language=" + std::to_string(get_language());
+    for (int d = 0; d < DIFFICULTY_COUNT; ++d)
+        s += " " + std::to_string(g_game.best[d]) + "/" + std::to_string(g_game.played[d]) + "/" +
+             std::to_string(g_game.won[d]);
+    return s;
+}
+
+// The file was replaced since `before` (a save puts a new file in place).
+bool replaced_since(const fs::path& file, ino_t before) {
+    struct stat sb {};
+    return lstat(file.c_str(), &sb) == 0 && sb.st_ino != before;
+}
+
+ino_t inode_of(const fs::path& file) {
+    struct stat sb {};
+    return lstat(file.c_str(), &sb) == 0 ? sb.st_ino : 0;
+}
+
+// The reader's configuration calls may fail where the game makes them: each
+// kind of call fails once, at its 1st, 2nd, ... call, until the countdown
+// outlasts the calls of start -> language switch -> exit. Nothing may crash,
+// the game and its panel stay sound, and the next start loads exactly the
+// values of the last save that succeeded (the old file's when none did).
+TEST_F(SettingsFault, EachConfigCallFailingOnceLeavesTheLastGoodValues) {
+    const struct {
+        const char* name;
+        ivhost::config_call call;
+    } kinds[] = {{"OpenConfig", ivhost::config_call::open},
+                 {"ReadInt/ReadString", ivhost::config_call::read},
+                 {"SaveConfig", ivhost::config_call::save}};
+    std::string old_values;
+    write_old_file();
+    run_app([&] { old_values = kept_values(); });
+    ASSERT_EQ(old_values.rfind("difficulty=2 question=0 timer=1 language=0 41/12/7", 0), 0u);
+    int fired_calls = 0;
+    for (const auto& kind : kinds) {
+        for (uint32_t n = 1;; ++n) {
+            SCOPED_TRACE(std::string(kind.name) + " failing at call " + std::to_string(n));
+            ASSERT_LT(n, 1000u) << "the countdown never ran out";
+            fs::remove_all(dir);
+            write_old_file();
+            std::string last_good = old_values;
+            ivhost::fail_config_call(kind.call, n);
+            ino_t before_exit = 0;
+            run_app([&] {
+                expect_game_goes_on();
+                play_a_little();
+                const ino_t before = inode_of(file);
+                switch_language();
+                if (replaced_since(file, before)) last_good = kept_values();
+                expect_game_goes_on();
+                before_exit = inode_of(file);
+            });
+            // The exit event saves after the script; the game's values are
+            // still what it held then.
+            if (replaced_since(file, before_exit)) last_good = kept_values();
+            const bool fired = ivhost::config_fault_fired();
+            ivhost::fail_config_call(kind.call, 0);
+            std::string loaded;
+            run_app([&] {
+                loaded = kept_values();
+                expect_game_goes_on();
+            });
+            EXPECT_EQ(loaded, last_good);
+            if (!fired) break;
+            ++fired_calls;
+        }
+    }
+    // The sweep reached every call: a start reads the reader's language and
+    // the file's 16 values, the run opens the file three times and saves it
+    // twice.
+    EXPECT_GE(fired_calls, 1 + 16 + 3 + 2);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 // QUARN_SOAK_SEED the session.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "app/event_handler.h"
 #include "app/key_test_screen.h"
 #include "check/app_check.h"
+#include "data_lock.h"
 #include "front_end_core.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
@@ -448,6 +451,94 @@ TEST(Soak, SessionThroughTheFrontEndCoreKeepsMemoryFlat) {
     EXPECT_LE(heap_growth, 64 * 1024);
     EXPECT_LE(rss_growth, 1024 * 1024);
 #endif
+}
+
+// The records the settings file holds, as "played/won" summed over the
+// difficulties; "" when there is no file, "partial" when a key is missing.
+std::string file_records(const std::string& root) {
+    std::ifstream in(root + "/system/config/quarn.cfg", std::ios::binary);
+    if (!in) return "";
+    std::string line;
+    int keys = 0;
+    long played = 0, won = 0;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        const long v = std::atol(line.c_str() + eq + 1);
+        ++keys;
+        if (key.rfind("played", 0) == 0) played += v;
+        if (key.rfind("won", 0) == 0) won += v;
+    }
+    if (keys < 4 + 3 * DIFFICULTY_COUNT) return "partial";
+    return std::to_string(played) + "/" + std::to_string(won);
+}
+
+long played_of(const std::string& records) {
+    return std::atol(records.c_str());
+}
+
+// One copy of the game playing sessions on root until it has made n
+// actions, each session holding the folder as the window and quarn-sim do
+// (a copy that finds it held plays without saving). At every start the file
+// is whole and its games played never fewer than this copy saw last.
+std::string play_copy(const std::string& root, uint32_t seed, long n) {
+    soak_player player(seed, n);
+    ivhost::options opt;
+    opt.root = root;
+    long seen = 0;
+    while (player.counts.actions < n && player.fault.empty()) {
+        ivhost::data_folder_lock lock;
+        opt.saves_refused = lock.take(root) == ivhost::lock_result::busy;
+        const std::string records = file_records(root);
+        if (records == "partial") return "a start found the settings file partial";
+        if (played_of(records) < seen)
+            return "games played went back from " + std::to_string(seen) + " to " + records;
+        seen = played_of(records);
+        opt.has_language = player.pick(2) == 0;
+        opt.language = "ru";
+        ivhost::reset(opt);
+        ivhost::set_front_end(&player);
+        reset_to_load_state();
+        InkViewMain(event_handler);
+        ivhost::set_front_end(nullptr);
+    }
+    return player.fault;
+}
+
+// Two copies of the game, in two processes, on one data folder: whatever
+// their sessions' order, no start finds the file partial, no record goes
+// back, and no temporary file is left.
+TEST(Soak, TwoCopiesOnOneFolderKeepEveryRecordWhole) {
+    char tmpl[] = "/tmp/quarn-soak-two-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string root = tmpl;
+    const long n = std::max(soak_actions() / 4, 500L);
+
+    std::fflush(nullptr);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const std::string fault = play_copy(root, soak_seed() + 1, n);
+        if (!fault.empty()) std::fprintf(stderr, "the other copy: %s\n", fault.c_str());
+        std::fflush(nullptr);
+        _exit(fault.empty() ? 0 : 1);
+    }
+    EXPECT_EQ(play_copy(root, soak_seed(), n), "");
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy failed";
+
+    const std::string records = file_records(root);
+    EXPECT_NE(records, "partial");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(root + "/system/config"))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"quarn.cfg"});
+    std::printf("soak: two copies, %ld actions each; the file holds %s games played/won\n", n,
+                records.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
 }
 
 }  // namespace

@@ -132,11 +132,8 @@
         const dir = `/run/${++scriptRuns}`, root = `${dir}.root`;
         S.FS.mkdirTree(dir);
         S.FS.mkdirTree(root);
-        const out = S.ccall('web_sim_run', 'string',
-                            ['string', 'string', 'string', 'number', 'number', 'number', 'number',
-                             'number'],
-                            [text, dir, root, o.width || 600, o.height || 800, o.strict ? 1 : 0,
-                             o.noFonts ? 1 : 0, o.checkPanel ? 1 : 0]);
+        const out = S.runScript(text, dir, root, o.width || 600, o.height || 800,
+                                o.strict ? 1 : 0, o.noFonts ? 1 : 0, o.checkPanel ? 1 : 0);
         const width = S._web_sim_width(), height = S._web_sim_height();
         const result = {
           status: S._web_sim_status(),

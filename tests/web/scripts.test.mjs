@@ -70,3 +70,27 @@ test('script errors: the same status and message as quarn-sim', async () => {
     assert.equal(await page.evaluate(() => window.quarn.running()), true);
   });
 });
+
+test('what quarn-sim refuses the page\'s runner refuses alike; a large script spoils nothing', async () => {
+  await withPage(async ({ page, problems }) => {
+    const long = 'start\n' + '#'.repeat((1 << 20) + 1) + '\nexit\n';
+    // 1.3 MB of comments around a short game: far more than the stack.
+    const large = `${'# a comment line of a long script\n'.repeat(40000)}start\ntap ok\nstate\nexit\n`;
+    const cases = [
+      ['a NUL byte', 'start\n\0tap ok\nexit\n'],
+      ['a NUL byte at the end', 'start\nexit\n\0'],
+      ['a line over 1 MiB', long],
+      ['a large script', large],
+      ['a small one after it', 'start\ntap right\nstate\nexit\n'],
+    ];
+    for (const [what, script] of cases) {
+      const sim = await quarnSim(script);
+      const web = await page.evaluate((t) => window.quarn.runScript(t), script);
+      assert.equal(web.status, sim.status, what);
+      assert.equal(web.errors, sim.errors, what);
+      assert.deepEqual(web.lines, sim.lines, what);
+    }
+    assert.equal(await page.evaluate(() => window.quarn.running()), true);
+    assert.deepEqual(problems, []);
+  });
+});

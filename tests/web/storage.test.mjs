@@ -35,32 +35,38 @@ async function win(page) {
   }
 }
 
+const KEY = 'quarn:system/config/quarn.cfg';
+const TAG = 'quarn-file-1:';
+
 // The settings file as the browser's storage holds it, or null.
 function storedSettings(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/data');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const db = open.result;
-      const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA')
-        .get('/data/system/config/quarn.cfg');
-      get.onsuccess = () => {
-        db.close();
-        resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-      };
-      get.onerror = () => reject(get.error);
-    };
-  }));
+  return page.evaluate((key, tag) => {
+    const v = localStorage.getItem(key);
+    return v !== null && v.startsWith(tag) ? v.slice(tag.length) : v;
+  }, KEY, TAG);
 }
+
+async function reloaded(page) {
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.quarn !== undefined);
+  await page.evaluate(() => window.quarn.ready);
+}
+
+// Menu, down to the language, OK: the game switches the language and saves.
+async function switchLanguage(page) {
+  await tap(page, 'm');
+  for (let i = 0; i < 4; ++i) await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+}
+
+const statusText = (page) => page.evaluate(() => document.getElementById('status').textContent);
 
 test('a won game\'s record is still there after a reload, and in a new tab', async () => {
   await withPage(async ({ page, problems, url, browser }) => {
     const won = await win(page);
     assert.equal(won.phase, 2);
     assert.deepEqual([won.played[0], won.won[0]], [1, 1]);
-    await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => window.quarn !== undefined);
-    await page.evaluate(() => window.quarn.ready);
+    await reloaded(page);
     let s = await state(page);
     assert.equal(s.phase, 0, 'a fresh board');
     assert.deepEqual([s.played[0], s.won[0], s.best[0]], [1, 1, won.best[0]]);
@@ -76,7 +82,7 @@ test('a won game\'s record is still there after a reload, and in a new tab', asy
   });
 });
 
-test('a record is kept even when the browser drops the last write to IndexedDB', async () => {
+test('a record is kept even when the browser drops every write to IndexedDB', async () => {
   await withPage(async ({ page, problems }) => {
     const won = await win(page);
     assert.equal(won.phase, 2);
@@ -86,19 +92,63 @@ test('a record is kept even when the browser drops the last write to IndexedDB',
         throw new DOMException('dropped', 'AbortError');
       };
     });
-    await page.reload({ waitUntil: 'load' });
-    await page.waitForFunction(() => window.quarn !== undefined);
-    await page.evaluate(() => window.quarn.ready);
+    await reloaded(page);
     const s = await state(page);
     assert.deepEqual([s.played[0], s.won[0]], [1, 1]);
-    // Now in IndexedDB too, and the note in localStorage is gone.
-    await page.waitForFunction(() => localStorage.length === 0);
     assert.match(await storedSettings(page) ?? '', /^won0\s*=\s*1\s*$/m);
     assert.deepEqual(problems, []);
   });
 });
 
-test('a note in localStorage that the page did not write is set aside, not taken', async () => {
+test('win, Back and a reload in the same moment keep the record', async () => {
+  await withPage(async ({ page, problems }) => {
+    for (let round = 1; round <= 3; ++round) {
+      const won = await win(page);
+      assert.equal(won.phase, 2);
+      await tap(page, 'Escape');  // the win's message goes
+      assert.equal(await page.evaluate(() => window.quarn.running()), true);
+      // Back on a won board quits, and the exit saves; the page goes away in
+      // the same turn of its event loop.
+      await page.evaluate(() => {
+        const key = { code: 'Escape', key: 'Escape', bubbles: true };
+        window.dispatchEvent(new KeyboardEvent('keydown', key));
+        window.dispatchEvent(new KeyboardEvent('keyup', key));
+        location.reload();
+      });
+      await page.waitForFunction(() => window.quarn !== undefined);
+      await page.evaluate(() => window.quarn.ready);
+      const s = await state(page);
+      assert.deepEqual([s.played[0], s.won[0]], [round, round], `round ${round}`);
+    }
+    assert.deepEqual(problems, []);
+  });
+});
+
+test('stored settings that cannot be read are said, and nothing is saved over them', async () => {
+  await withPage(async ({ page, problems }) => {
+    const stored = [
+      'played0=9\nwon0=7\n',                     // no tag: not the page's
+      `${TAG}played0=9\nwon0=7\u0100\n`,         // a character no byte is
+      `{"path":"/data/system/config/quarn.cfg"}`,
+    ];
+    for (const value of stored) {
+      // Put in place as the page goes, after the page's own save.
+      await page.evaluate((k, v) => {
+        addEventListener('pagehide', () => localStorage.setItem(k, v));
+      }, KEY, value);
+      await reloaded(page);
+      const s = await state(page);
+      assert.deepEqual([s.phase, s.played[0], s.won[0]], [0, 0, 0], value);
+      assert.match(await statusText(page), /could not be read.*saves nothing over them/, value);
+      await switchLanguage(page);
+      assert.equal((await state(page)).language, 0, value);
+      assert.equal(await page.evaluate((k) => localStorage.getItem(k), KEY), value, value);
+    }
+    assert.deepEqual(problems, []);
+  });
+});
+
+test('a note in localStorage that an earlier page did not write is set aside, not taken', async () => {
   await withPage(async ({ page, problems }) => {
     const notes = [
       'not json',
@@ -107,17 +157,113 @@ test('a note in localStorage that the page did not write is set aside, not taken
                         data: btoa('played0=9\nwon0=7\n') }]),
     ];
     for (const note of notes) {
-      // Written as the page goes, after the page's own note.
-      await page.evaluate((n) => {
-        addEventListener('pagehide', () => localStorage.setItem('quarn-unsaved:/data', n));
-      }, note);
-      await page.reload({ waitUntil: 'load' });
-      await page.waitForFunction(() => window.quarn !== undefined);
-      await page.evaluate(() => window.quarn.ready);
+      // As an earlier version left it, with nothing in the new store.
+      await page.evaluate((n, k) => {
+        addEventListener('pagehide', () => {
+          localStorage.removeItem(k);
+          localStorage.setItem('quarn-unsaved:/data', n);
+        });
+      }, note, KEY);
+      await reloaded(page);
       const s = await state(page);
       assert.deepEqual([s.phase, s.won[0]], [0, 0], note);
-      assert.equal(await page.evaluate(() => localStorage.length), 0, note);
+      assert.equal(await statusText(page), '', note);
     }
+    assert.deepEqual(problems, []);
+  });
+});
+
+// Puts entries into the IndexedDB store of earlier versions (emscripten's
+// IDBFS, database "/data", store FILE_DATA, keyed by path) as the page goes.
+function plantOldStore(page, entries) {
+  return page.evaluate((list, k) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data', 21);
+    open.onupgradeneeded = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+      }
+    };
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = tx.objectStore('FILE_DATA');
+      store.clear();
+      for (const [path, e] of list) {
+        const entry = {};
+        if ('mode' in e) entry.mode = e.mode;
+        entry.timestamp = e.time === 'date' ? new Date() : e.time;
+        entry.contents = e.text === null ? null : new TextEncoder().encode(e.text);
+        store.put(entry, path);
+      }
+      tx.oncomplete = () => {
+        db.close();
+        addEventListener('pagehide', () => {
+          localStorage.removeItem(k);
+          localStorage.removeItem('quarn-unsaved:/data');
+        });
+        resolve();
+      };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), entries, KEY);
+}
+
+test('records an earlier version kept in IndexedDB come along once, beside unreadable entries', async () => {
+  await withPage(async ({ page, problems }) => {
+    const cfg = '/data/system/config/quarn.cfg';
+    await plantOldStore(page, [
+      ['/data', { mode: 16877, time: 'date', text: null }],
+      ['/data/a', { mode: 33188, time: 'date', text: null }],            // null contents
+      ['/data/b', { mode: 'x', time: 'date', text: 'b' }],               // a bad mode
+      ['/data/c', { time: 'date', text: 'c' }],                          // no mode
+      ['/data/d', { mode: 33188, time: 'yesterday', text: 'd' }],        // no Date
+      [cfg, { mode: 33188, time: 'not a date', text: 'played0=4\nwon0=2\nbest0=30\n' }],
+    ]);
+    await reloaded(page);
+    let s = await state(page);
+    assert.deepEqual([s.played[0], s.won[0], s.best[0]], [4, 2, 30]);
+    assert.match(await storedSettings(page) ?? '', /^won0=2$/m, 'now in the new store');
+    assert.equal(await statusText(page), '');
+
+    // Once: the old store is not read again.
+    await switchLanguage(page);
+    await page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('/data');
+      open.onsuccess = () => {
+        const tx = open.result.transaction(['FILE_DATA'], 'readwrite');
+        tx.objectStore('FILE_DATA').put({ mode: 33188, timestamp: new Date(),
+          contents: new TextEncoder().encode('played0=99\nwon0=99\n') },
+        '/data/system/config/quarn.cfg');
+        tx.oncomplete = () => { open.result.close(); resolve(); };
+      };
+    }));
+    await reloaded(page);
+    s = await state(page);
+    assert.deepEqual([s.played[0], s.won[0], s.language], [4, 2, 0]);
+    assert.deepEqual(problems, []);
+  });
+});
+
+test('an earlier version\'s settings that cannot be read are said and left where they are', async () => {
+  await withPage(async ({ page, problems }) => {
+    await plantOldStore(page, [
+      ['/data/system/config/quarn.cfg', { mode: 33188, time: 'date', text: null }],
+    ]);
+    await reloaded(page);
+    const s = await state(page);
+    assert.deepEqual([s.played[0], s.won[0]], [0, 0]);
+    assert.match(await statusText(page), /earlier version kept could not be read/);
+    const left = await page.evaluate(() => new Promise((resolve) => {
+      const open = indexedDB.open('/data');
+      open.onsuccess = () => {
+        const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+          .get('/data/system/config/quarn.cfg');
+        get.onsuccess = () => { open.result.close(); resolve(get.result); };
+      };
+    }));
+    assert.equal(left.contents, null, 'the old entry is as it was');
     assert.deepEqual(problems, []);
   });
 });
@@ -125,18 +271,99 @@ test('a note in localStorage that the page did not write is set aside, not taken
 test('a save the game makes while it runs reaches the storage at once', async () => {
   await withPage(async ({ page, problems }) => {
     assert.equal(await storedSettings(page), null, 'a new browser profile holds nothing');
-    // Menu, down to the language, OK: the game switches to Russian and saves.
-    await tap(page, 'm');
-    for (let i = 0; i < 4; ++i) await tap(page, 'ArrowDown');
-    await tap(page, 'Enter');
+    await switchLanguage(page);
     assert.equal((await state(page)).language, 0);
-    await page.waitForFunction(() => window.quarn.saves() > 0);
-    let stored = null;
-    for (let i = 0; i < 50 && !stored; ++i) {
-      await sleep(20);
-      stored = await storedSettings(page);
-    }
-    assert.match(stored ?? '', /^language\s*=\s*0\s*$/m);
+    assert.ok(await page.evaluate(() => window.quarn.saves() > 0));
+    assert.match(await storedSettings(page) ?? '', /^language\s*=\s*0\s*$/m);
+    assert.deepEqual(problems, []);
+  });
+});
+
+test('a save the storage has no room for is said, and the next works once there is room', async () => {
+  await withPage(async ({ page, problems }) => {
+    await page.evaluate(() => {
+      window.realSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function () {
+        throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+      };
+    });
+    await switchLanguage(page);
+    assert.equal((await state(page)).language, 0);
+    assert.match(await statusText(page), /could not be kept in this browser \(QuotaExceededError/);
+    assert.equal(await storedSettings(page), null);
+    // Room again: the next save goes through, and says so.
+    await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
+    await switchLanguage(page);
+    assert.equal((await state(page)).language, 1);
+    assert.match(await statusText(page), /kept again/);
+    assert.match(await storedSettings(page) ?? '', /^language=1$/m);
+    await switchLanguage(page);
+    assert.match(await storedSettings(page) ?? '', /^language=0$/m);
+    assert.deepEqual(problems, []);
+  });
+});
+
+// A second tab of the page: waits with "Play here" until the player takes
+// the game there.
+async function secondTab(browser, url) {
+  const tab = await browser.newPage();
+  await tab.goto(url, { waitUntil: 'load' });
+  await tab.waitForFunction(() => {
+    const b = document.getElementById('play-here');
+    return b && !b.hidden;
+  }, { timeout: 30000 });
+  return tab;
+}
+
+test('one tab plays at a time: the second offers to play there, and the first saves and stops', async () => {
+  await withPage(async ({ page, problems, url, browser }) => {
+    const first = await win(page);
+    assert.deepEqual([first.played[0], first.won[0]], [1, 1]);
+
+    const tab = await secondTab(browser, url);
+    assert.match(await statusText(tab), /quarn is open in another tab/);
+    assert.equal(await tab.evaluate(() => window.quarn.running()), false, 'not started');
+    assert.equal(await page.evaluate(() => window.quarn.running()), true);
+
+    // Play here: the first tab saves its win and stops; this one has it.
+    await tab.bringToFront();
+    await tab.click('#play-here');
+    await tab.evaluate(() => window.quarn.ready);
+    let s = await state(tab);
+    assert.deepEqual([s.played[0], s.won[0]], [1, 1]);
+    await page.bringToFront();
+    await page.waitForFunction(() => !document.getElementById('play-here').hidden);
+    assert.match(await statusText(page), /now played in another tab/);
+    assert.equal(await page.evaluate(() => window.quarn.running()), false);
+    await tap(page, 'Enter');  // no key starts it again here
+    assert.equal(await page.evaluate(() => window.quarn.running()), false);
+
+    // A second win there, saved by Back.
+    await tab.bringToFront();
+    const second = await win(tab);
+    assert.deepEqual([second.played[0], second.won[0]], [2, 2]);
+    await tap(tab, 'Escape');  // the win's message
+    await tap(tab, 'Escape');
+    assert.equal(await tab.evaluate(() => window.quarn.running()), false);
+
+    // The first tab takes it back and goes on from there.
+    await page.bringToFront();
+    await page.click('#play-here');
+    await page.waitForFunction(() => window.quarn.running());
+    s = await state(page);
+    assert.deepEqual([s.played[0], s.won[0]], [2, 2]);
+    await tab.bringToFront();
+    await tab.waitForFunction(() => !document.getElementById('play-here').hidden);
+
+    // Both go; the one that no longer plays writes nothing as it goes.
+    await tab.close({ runBeforeUnload: true });
+    await page.close({ runBeforeUnload: true });
+    const last = await browser.newPage();
+    await last.goto(url, { waitUntil: 'load' });
+    await last.waitForFunction(() => window.quarn !== undefined);
+    await last.evaluate(() => window.quarn.ready);
+    s = await state(last);
+    assert.deepEqual([s.played[0], s.won[0]], [2, 2]);
     assert.deepEqual(problems, []);
   });
 });
