@@ -47,9 +47,9 @@
     return `'${t.length > 40 ? `${t.slice(0, 40)}…` : t}'`;
   };
 
-  // A scale as the game's window takes it: "fit", or a plain decimal in range.
-  function validScale(text) {
-    return M.ccall('web_parse_scale', 'number', ['string'], [text]) >= 0;
+  // A plain decimal number: no hexadecimal, binary, exponent or sign.
+  function decimal(text) {
+    return /^\d{1,4}(\.\d{1,6})?$/.test(text) ? Number(text) : NaN;
   }
 
   const opts = {};
@@ -66,7 +66,8 @@
     opts.screen = params.has('screen') ? params.get('screen') : choices.screens[0].name;
     opts.lang = option('lang', has(langs, browserLanguage) ? browserLanguage : langs[0], (v) => has(langs, v));
     opts.panel = option('panel', choices.panels[0], (v) => has(choices.panels, v));
-    opts.scale = option('scale', 'fit', validScale);
+    opts.scale = option('scale', 'fit', (v) => v === 'fit' ||
+                        (decimal(v) >= choices.scale.min && decimal(v) <= choices.scale.max));
     opts.flash = option('flash', 'on', (v) => v === 'on' || v === 'off');
     opts.pad = option('pad', touchDevice() ? 'on' : 'off', (v) => v === 'on' || v === 'off');
   }

@@ -191,12 +191,6 @@ EMSCRIPTEN_KEEPALIVE int web_write_png(const char* path) {
     return path && ivhost::write_png(path) ? 1 : 0;
 }
 
-// A scale as the window's --scale takes it: 0 for "fit", -1 for none.
-EMSCRIPTEN_KEEPALIVE double web_parse_scale(const char* text) {
-    double v = 0;
-    return text && desktop::parse_scale(text, &v) ? v : -1;
-}
-
 // The language the game plays in: 1 English, 0 Russian.
 EMSCRIPTEN_KEEPALIVE int web_language() {
     return get_language();
