@@ -253,7 +253,7 @@
     const saves = M._web_saves();
     if (saves !== savesSeen) {
       savesSeen = saves;
-      // Kept before the game goes on; a failure (a full storage) is said.
+      // Kept before the game goes on; a failure is said.
       const note = M.persist(DATA);
       if (note) say(note);
     }
@@ -469,8 +469,7 @@
     } catch (err) {
       warnings.push(`the fonts did not load (${err.message}): no text is drawn`);
     }
-    // One tab plays at a time; another tab that takes the game makes this
-    // one save and stop.
+    // One tab plays at a time: another that takes the game stops this one.
     warnings.push(...await M.claimTab({
       status,
       stop: () => {
