@@ -153,7 +153,8 @@ set(old_load "${PROJECT_SOURCE_DIR}/tests/reader/old_glibc_load_test.sh")
 set(old_loads
   "rejects_debian_start_files|refused|version .GLIBC_2.34' not found|reader_planted_debian_start_files"
   "rejects_gnu_hash_only|refused|signal 8 \\(Floating point exception\\)|reader_planted_gnu_hash_only"
-  "loads_the_control|loads|.|reader_planted_control")
+  "loads_the_control|loads|.|reader_planted_control"
+  "runs_on_an_armv5te_core|refused|signal 4 \\(Illegal instruction\\)|reader_planted_armv7")
 if(EXISTS "${QUARN_OLD_GLIBC_DIR}/SHA256SUMS")
   message(STATUS "glibc 2.4 checks (label oldlibc): ${QUARN_OLD_GLIBC_DIR}")
   quarn_tree(PRESET reader-stand-in-old-glibc LABEL oldlibc COST 30

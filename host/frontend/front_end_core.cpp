@@ -152,6 +152,7 @@ void core::convert_changed() {
         rgba_h_ = h;
         rgba_.assign(size_t(w) * size_t(h), 0xFF000000u);
         whole_ = true;
+        converted_ = false;
     }
     if (converted_) return;
     converted_ = true;

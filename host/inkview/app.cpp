@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "inkview/internal.h"
+#include "screens/reader_screens.h"
 
 namespace ivhost {
 namespace detail {
@@ -75,8 +76,8 @@ void reset(const options& opt) {
     s.fe = keep_fe;
     s.opt = opt;
     s.configured = true;
-    s.w = std::clamp(opt.width, 1, 16384);
-    s.h = std::clamp(opt.height, 1, 16384);
+    s.w = std::clamp(opt.width, reader_screens::sim_sides.min, reader_screens::sim_sides.max);
+    s.h = std::clamp(opt.height, reader_screens::sim_sides.min, reader_screens::sim_sides.max);
     set_screen_size(s.w, s.h);
 }
 

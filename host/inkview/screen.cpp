@@ -168,13 +168,17 @@ static void push_row(const uint8_t* __restrict img, uint8_t* __restrict was,
     // cursor frame, the header beside the clock. The C library compares
     // many bytes at a time.
     if (!every && std::memcmp(img, was, size_t(n)) == 0) return;
-    // Every pixel is read and written alike, and the rows are of three
-    // different buffers (__restrict): so the compiler works on many pixels
-    // at a time.
+    // Every pixel is read and written alike, with masks instead of
+    // branches, and the rows are of three different buffers (__restrict):
+    // so the compiler works on many pixels at a time. A pixel driven shows
+    // its grey, or black (below 128) or white after a fast update.
+    const uint8_t keep_grey = bw ? 0x00 : 0xFF;
     for (int i = 0; i < n; ++i) {
-        const uint8_t now = img[i], then = was[i], seen = shown[i];
-        const bool drive = every || now != then;
-        shown[i] = drive ? (bw ? bw_of(now) : now) : seen;
+        const uint8_t now = img[i];
+        const uint8_t drive = every || now != was[i] ? 0xFF : 0x00;
+        const uint8_t bw_shade = now < 128 ? 0x00 : 0xFF;
+        const uint8_t shade = uint8_t((now & keep_grey) | (bw_shade & ~keep_grey));
+        shown[i] = uint8_t((shade & drive) | (shown[i] & ~drive));
         was[i] = now;
     }
 }

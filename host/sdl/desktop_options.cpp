@@ -182,6 +182,44 @@ std::string usage_text() {
     return s;
 }
 
+namespace {
+
+// Our own constant texts as JSON strings.
+std::string quoted(const char* s) {
+    std::string o = "\"";
+    for (; *s; ++s) {
+        if (*s == '"' || *s == '\\') o += '\\';
+        o += *s;
+    }
+    return o + "\"";
+}
+
+}  // namespace
+
+std::string choices_json() {
+    std::string o = "{\"screens\":[";
+    for (const reader_screens::preset& p : reader_screens::presets) {
+        if (o.back() != '[') o += ",";
+        o += "{\"name\":" + quoted(p.name) + ",\"width\":" + std::to_string(p.width) +
+             ",\"height\":" + std::to_string(p.height) + ",\"what\":" + quoted(p.what) + "}";
+    }
+    char scale[64];
+    std::snprintf(scale, sizeof scale, "{\"min\":%g,\"max\":%g}", min_scale, max_scale);
+    o += "],\"side\":{\"min\":" + std::to_string(reader_screens::player_sides.min) +
+         ",\"max\":" + std::to_string(reader_screens::player_sides.max) + "},\"scale\":" + scale +
+         ",\"panels\":[";
+    for (ivhost::panel_model m : ivhost::panel_models) {
+        if (o.back() != '[') o += ",";
+        o += quoted(ivhost::panel_model_name(m));
+    }
+    o += "],\"languages\":[";
+    for (const char* l : reader_languages) {
+        if (o.back() != '[') o += ",";
+        o += quoted(l);
+    }
+    return o + "]}";
+}
+
 parse_result parse_options(const std::vector<std::string>& args, const env_lookup& env,
                            desktop_options* out, std::string* error) {
     desktop_options o;

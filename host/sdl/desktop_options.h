@@ -70,4 +70,9 @@ bool parse_scale(const std::string& text, double* out);
 
 std::string usage_text();
 
+// What the options take, which the page offers as its choices too, as JSON:
+// {"screens":[{"name","width","height","what"}...],"side":{"min","max"},
+// "scale":{"min","max"},"panels":[...],"languages":[...]}.
+std::string choices_json();
+
 }  // namespace desktop

@@ -41,6 +41,11 @@
   const params = new URLSearchParams(location.search);
   const warnings = [];
   const has = (list, v) => list.some((x) => x === v);
+  // What the address said, as the page repeats it: short, control characters shown.
+  const quoted = (text) => {
+    const t = text.replace(/[\u0000-\u001f\u007f]/g, '\ufffd');
+    return `'${t.length > 40 ? `${t.slice(0, 40)}…` : t}'`;
+  };
 
   // A plain decimal number: no hexadecimal, binary, exponent or sign.
   function decimal(text) {
@@ -53,7 +58,7 @@
       if (!params.has(name)) return fallback;
       const v = params.get(name).trim().toLowerCase();
       if (valid(v)) return v;
-      warnings.push(`${name} '${params.get(name)}' is not one of the choices; ${fallback} is used`);
+      warnings.push(`${name} ${quoted(params.get(name))} is not one of the choices; ${fallback} is used`);
       return fallback;
     };
     const browserLanguage = (navigator.language || '').toLowerCase().slice(0, 2);
@@ -157,34 +162,31 @@
     return navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
   }
 
-  // The largest scale at which the panel, and the pad beside or under it,
-  // is whole inside the window; the pad goes where the panel is larger.
+  // The largest scale at which the panel is whole inside the window, with
+  // the keys on screen whole beside or under it. Beside it, where that costs
+  // the panel nothing, go the keys, the form and the notes, so that a wide
+  // window shows everything without scrolling; under it on narrow windows.
+  const SIDE_WIDTH = 320, GAP = 8, MARGIN = 8;
   function fitCanvas() {
     const w = canvas.width, h = canvas.height;
     const dpr = window.devicePixelRatio || 1;
-    const gap = 8, margin = 8;
-    const roomW = document.documentElement.clientWidth - 2 * margin;
-    const roomH = window.innerHeight - 2 * margin;
-    let beside = false;
+    // The body's width: the root's leaves out no scrollbar gutter.
+    const roomW = Math.min(document.documentElement.clientWidth, document.body.clientWidth) - 2 * MARGIN;
+    const roomH = window.innerHeight - 2 * MARGIN;
+    const padH = pad.hidden ? 0 : pad.getBoundingClientRect().height + GAP;
+    const fit = (rw, rh) => Math.max(0.01, Math.min(rw / w, rh / h));
+    const under = fit(roomW, roomH - padH);
+    const side = fit(roomW - SIDE_WIDTH - GAP, roomH);
     let s = Number(opts.scale);
+    let beside;
     if (opts.scale === 'fit') {
-      let padW = 0, padH = 0;
-      if (!pad.hidden) {
-        play.classList.remove('beside');
-        const r = pad.getBoundingClientRect();
-        padW = r.width + gap;
-        padH = r.height + gap;
-      }
-      const fit = (rw, rh) => Math.max(0.01, Math.min(rw / w, rh / h));
-      const under = fit(roomW, roomH - padH);
-      const side = fit(roomW - padW, roomH);
-      beside = !pad.hidden && side > under;
+      beside = side >= under;
       s = beside ? side : under;
       // Whole device pixels per panel pixel where that costs little.
       const dev = s * dpr;
       if (dev >= 1 && dev - Math.floor(dev) < 0.05) s = Math.floor(dev) / dpr;
     } else {
-      beside = !pad.hidden && roomW >= w * s + pad.getBoundingClientRect().width + gap;
+      beside = roomW >= w * s + SIDE_WIDTH + GAP;
     }
     play.classList.toggle('beside', beside);
     // Sizes in whole device pixels, never larger than the room.
@@ -419,9 +421,20 @@
   canvas.addEventListener('focus', () => canvas.classList.add('focused'));
   canvas.addEventListener('blur', () => canvas.classList.remove('focused'));
 
-  addEventListener('resize', () => {
-    if (M) fitCanvas();
-  });
+  // A new size of the window, a turn of the phone, a scrollbar come or
+  // gone: the panel is fitted again (only when the room changed, since the
+  // fit itself resizes the page).
+  let room = '';
+  function refit() {
+    const now = `${document.body.clientWidth}x${innerHeight}x${devicePixelRatio}`;
+    if (!M || now === room) return;
+    room = now;
+    fitCanvas();
+  }
+  addEventListener('resize', refit);
+  addEventListener('orientationchange', refit);
+  if (window.visualViewport) visualViewport.addEventListener('resize', refit);
+  if (window.ResizeObserver) new ResizeObserver(refit).observe(document.body);
 
   // Leaving the page closes the app, which saves its settings; the save is
   // written to the storage before the page goes.
@@ -493,7 +506,7 @@
     let size = parseScreen(opts.screen);
     if (!size) {
       const fallback = choices.screens[0].name;
-      warnings.push(`screen '${opts.screen}' is neither a preset nor WxH; ${fallback} is used`);
+      warnings.push(`screen ${quoted(opts.screen)} is neither a preset nor WxH; ${fallback} is used`);
       opts.screen = fallback;
       size = parseScreen(opts.screen);
       fillForm();

@@ -37,14 +37,12 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/event_handler.h"
 #include "desktop_options.h"
-#include "event_lines.h"
 #include "front_end_core.h"
 #include "game_adapter.h"
 #include "inkview/host.h"
@@ -177,38 +175,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_state() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_choices() {
-    std::string o = "{\"screens\":[";
-    bool first = true;
-    for (const reader_screens::preset& p : reader_screens::presets) {
-        o += first ? "{\"name\":" : ",{\"name\":";
-        first = false;
-        event_lines::json_string(o, p.name);
-        o += ",\"width\":" + std::to_string(p.width) + ",\"height\":" + std::to_string(p.height) +
-             ",\"what\":";
-        event_lines::json_string(o, p.what);
-        o += "}";
-    }
-    const reader_screens::side_range sides = reader_screens::player_sides;
-    char scale[64];
-    std::snprintf(scale, sizeof scale, "{\"min\":%g,\"max\":%g}", desktop::min_scale,
-                  desktop::max_scale);
-    o += "],\"side\":{\"min\":" + std::to_string(sides.min) +
-         ",\"max\":" + std::to_string(sides.max) + "},\"scale\":" + scale + ",\"panels\":[";
-    first = true;
-    for (ivhost::panel_model m : ivhost::panel_models) {
-        if (!first) o += ",";
-        first = false;
-        event_lines::json_string(o, ivhost::panel_model_name(m));
-    }
-    o += "],\"languages\":[";
-    first = true;
-    for (const char* l : desktop::reader_languages) {
-        if (!first) o += ",";
-        first = false;
-        event_lines::json_string(o, l);
-    }
-    o += "]}";
-    g_text = o;
+    g_text = desktop::choices_json();
     return g_text.c_str();
 }
 

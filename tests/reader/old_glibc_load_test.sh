@@ -2,8 +2,8 @@
 # Starts a reader binary under qemu-arm on the glibc 2.4 sysroot with the
 # ARM stand-in built against it, on an ARMv5TE core: "loads" wants the
 # stand-in reached (its own message about the script it was not given),
-# "refused" wants the loader's failure matching PATTERN (an extended regex)
-# and main never reached.
+# "refused" wants a failure matching PATTERN (an extended regex), the
+# loader's or the core's, before the stand-in is reached.
 #   old_glibc_load_test.sh loads|refused PATTERN FILE SYSROOT STAND_IN_DIR
 set -uo pipefail
 case ${1:-} in

@@ -16,6 +16,10 @@ static int handler(int type, int, int) {
 }
 
 int main() {
+#ifdef PLANT_ARMV7
+    // An instruction ARMv5TE lacks, run before anything else.
+    __asm__ volatile("movw r0, #0" ::: "r0");
+#endif
     InkViewMain(handler);
     return 0;
 }

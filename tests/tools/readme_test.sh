@@ -19,6 +19,14 @@ while read -r target; do
     [ -e "$repo/$target" ] || fail "README links to $target, which is not there"
 done < <(grep -oE '\]\([^)]+\)' "$readme" | sed -E 's/^\]\(//; s/\)$//')
 
+# A link to a section names a heading, as GitHub makes its anchor: lower
+# case, punctuation dropped, spaces as hyphens.
+anchors=$(grep -E '^#+ ' "$readme" | sed -E 's/^#+ //' | tr '[:upper:]' '[:lower:]' |
+    sed -E "s/[^a-z0-9 _-]//g; s/ /-/g")
+while read -r anchor; do
+    grep -qx -- "$anchor" <<<"$anchors" || fail "README links to #$anchor, which no heading makes"
+done < <(grep -oE '\]\(#[^)]+\)' "$readme" | sed -E 's/^\]\(#//; s/\)$//')
+
 while read -r script; do
     [ -f "$repo/$script" ] || fail "README runs $script, which is not there"
 done < <(grep -oE 'bash tools/[a-z0-9-]+\.sh' "$readme" | sed 's/^bash //' | sort -u)

@@ -4,13 +4,15 @@
 import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { run, withPage } from './harness.mjs';
+import { closeSession, launch, run, serve, withPage } from './harness.mjs';
 
 const usage = `usage: node tests/web/bench.mjs [--site DIR] [--runs N] [--quarn-bench PATH]
   Measures the page that tools/web-build.sh wrote (build/web, or DIR) in
-  headless Chromium at 600x800: its size without fonts, a cursor step and a
-  full repaint (medians of N runs, default 9). With --quarn-bench, the same
-  two figures of that quarn-bench on the PC beside them.
+  headless Chromium: the bytes a player loads, the time to the first game
+  on the canvas on a network emulated at 10 and 1.6 Mbit/s (40 ms latency),
+  and at 600x800 a cursor step and a full repaint (medians of N runs,
+  default 9). With --quarn-bench, the same two figures of that quarn-bench
+  on the PC beside them.
   Needs puppeteer-core: npm ci in tests/web (or QUARN_WEB_NODE_MODULES).`;
 
 function parse(argv) {
@@ -59,6 +61,45 @@ function sizes(site) {
            fonts: total(fonts) };
 }
 
+// A player's first visit on an emulated network: the bytes the server sent
+// (fonts and what the service worker keeps included) and the time from the
+// start of the navigation to the first game on the canvas.
+async function firstVisit(site, mbits, runs) {
+  const server = await serve(site, { hooks: false });
+  const { browser, close } = await launch();
+  const times = [];
+  let bytes = 0;
+  try {
+    for (let r = 0; r < runs; ++r) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 40, downloadThroughput: (mbits * 1e6) / 8,
+        uploadThroughput: (mbits * 1e6) / 8,
+      });
+      server.sent.clear();
+      await page.goto(server.url, { waitUntil: 'load' });
+      await page.waitForFunction(() => document.getElementById('panel').dataset.state === 'playing',
+                                 { timeout: 60000 });
+      times.push(await page.evaluate(() => performance.getEntriesByName('quarn-first-game')[0].startTime));
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      // What the worker keeps comes after the game; its bytes count too.
+      await page.evaluate(async () => {
+        for (let i = 0; i < 500 && (await caches.keys()).length === 0; ++i)
+          await new Promise((ok) => setTimeout(ok, 20));
+      });
+      bytes = [...server.sent.values()].reduce((n, b) => n + b, 0);
+      await context.close();
+    }
+  } finally {
+    await close();
+    await server.close();
+  }
+  return { ms: median(times), bytes };
+}
+
 // Time per call of fn(n) in the page, in microseconds, median of runs.
 async function timeIn(page, what, n, runs) {
   const per = [];
@@ -69,12 +110,14 @@ async function timeIn(page, what, n, runs) {
       if (w === 'cursor') b.cursorSteps(k);
       else if (w === 'redraw') b.redrawAll(k);
       else if (w === 'paint') for (let i = 0; i < k; ++i) b.paint();
-      else if (w === 'keys') {
-        // Through the page's own key handlers, as a keyboard delivers them.
+      else if (w === 'keys' || w === 'keys+paint') {
+        // Through the page's own key handlers, as a keyboard delivers them;
+        // with what changed put on the canvas after each.
         for (let i = 0; i < k; ++i) {
           const code = i & 1 ? 'ArrowLeft' : 'ArrowRight';
           dispatchEvent(new KeyboardEvent('keydown', { code, key: code }));
           dispatchEvent(new KeyboardEvent('keyup', { code, key: code }));
+          if (w === 'keys+paint') window.quarn.frame();
         }
       }
       return ((performance.now() - t0) * 1000) / k;
@@ -99,21 +142,33 @@ async function pcFigures(bin) {
 
 const s = sizes(opts.site);
 console.log(`page without fonts: ${kib(s.page)} (${s.each.map(([f, n]) => `${f} ${kib(n)}`).join(', ')}); ` +
-            `at most 256 KiB: ${s.page <= 256 * 1024 ? 'yes' : 'NO'}`);
-console.log(`script runner, loaded on the first script: ${kib(s.sim)}; fonts: ${kib(s.fonts)}`);
+            `fonts: ${kib(s.fonts)}; the tests' runner, never loaded by a player: ${kib(s.sim)}`);
+for (const mbits of [10, 1.6]) {
+  const v = await firstVisit(opts.site, mbits, Math.min(opts.runs, 5));
+  console.log(`first visit at ${mbits} Mbit/s: ${kib(v.bytes)} loaded (at most 300 KiB: ` +
+              `${v.bytes <= 300 * 1024 ? 'yes' : 'NO'}), first game on the canvas after ` +
+              `${v.ms.toFixed(0)} ms (median)`);
+}
 
 process.env.QUARN_WEB_SITE = opts.site;
 const web = {};
 await withPage(async ({ page }) => {
-  await page.evaluate(() => window.quarn.bench.setup(1));
+  await page.evaluate(() => window.quarn.bench.setup(1, 600, 800));
   // Warm up, then measure.
   await timeIn(page, 'cursor', 200, 1);
   web.cursor = await timeIn(page, 'cursor', 2000, opts.runs);
   web.keys = await timeIn(page, 'keys', 500, opts.runs);
   web.redraw = await timeIn(page, 'redraw', 100, opts.runs);
   web.paint = await timeIn(page, 'paint', 100, opts.runs);
+  web.keyPaint = await timeIn(page, 'keys+paint', 500, opts.runs);
   web.agent = await page.browser().version();
 }, '?screen=small&lang=en');
+await withPage(async ({ page }) => {
+  await timeIn(page, 'keys+paint', 100, 1);
+  web.keyPaintHd = await timeIn(page, 'keys+paint', 500, opts.runs);
+  web.paintHd = await timeIn(page, 'paint', 100, opts.runs);
+}, '?screen=hd&lang=en');
+await closeSession();
 
 const pc = opts.quarnBench ? await pcFigures(opts.quarnBench) : {};
 const us = (v) => (v === undefined ? '-' : v >= 1000 ? `${(v / 1000).toFixed(2)} ms` : `${v.toFixed(1)} µs`);
@@ -121,4 +176,6 @@ console.log(`${web.agent}, 600x800, Intermediate, first cell opened; medians of 
 console.log(`cursor step (key press and release through the handler): page ${us(web.cursor)}, ` +
             `through the page's key handlers ${us(web.keys)}, PC ${us(pc.cursor)}`);
 console.log(`full repaint (redraw_all): page ${us(web.redraw)}, PC ${us(pc.redraw)}`);
-console.log(`panel to canvas (whole panel): ${us(web.paint)}`);
+console.log(`panel to canvas (whole panel): ${us(web.paint)} at 600x800, ${us(web.paintHd)} at 1072x1448`);
+console.log(`a cursor step through the page's key handlers, its changes put on the canvas: ` +
+            `${us(web.keyPaint)} at 600x800, ${us(web.keyPaintHd)} at 1072x1448 (Beginner)`);

@@ -33,10 +33,14 @@ function placement(page) {
     return {
       left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
       innerWidth, innerHeight, dpr: devicePixelRatio,
-      scrollWidth: document.documentElement.scrollWidth,
-      clientWidth: document.documentElement.clientWidth,
+      // The page's content, whether or not the page hides what spills over.
+      scrollWidth: Math.max(document.documentElement.scrollWidth, document.body.scrollWidth,
+                            document.querySelector('main').scrollWidth),
+      // What the page has room for, a scrollbar's gutter left out.
+      clientWidth: Math.min(document.documentElement.clientWidth, document.body.clientWidth),
       rendering: c.style.imageRendering,
       pad: pad.hidden ? null : { left: p.left, top: p.top, right: p.right, bottom: p.bottom },
+      scrollHeight: Math.max(document.documentElement.scrollHeight, document.body.scrollHeight),
     };
   });
 }
@@ -99,6 +103,9 @@ test('options that are none of the choices fall back, said on the page, not as a
     { query: '?scale=0x2', size: [600, 800], said: [/scale '0x2'/] },
     { query: '?scale=1e0', size: [600, 800], said: [/scale '1e0'/] },
     { query: '?screen=600x0x10', size: [600, 800], said: [/screen '600x0x10'/] },
+    // Said back short, a control character as the mark for one.
+    { query: `?screen=${'9'.repeat(100)}&lang=e%1Bn`, size: [600, 800],
+      said: [/screen '9{40}…' is neither/, /lang 'e\ufffdn'/] },
   ];
   for (const c of cases) {
     await withPage(async ({ page, problems }) => {
@@ -136,27 +143,54 @@ test('a full refresh flashes black, then shows the panel; flash=off does not', a
   }, '?flash=off');
 });
 
+// The cursor's fast updates are black and white; on the e-ink panel they
+// leave their ghosts where the cursor was, and the image model shows what
+// the app drew, without them.
+test('panel models: the e-ink panel keeps the cursor\'s ghosts, the image does not', async () => {
+  const expected = await simPanel(join(source, 'docs/screenshots/start.sim'), '600x800', 'en');
+  const cases = [{ panel: 'changed', ghosts: true }, { panel: 'image', ghosts: false }];
+  for (const c of cases) {
+    await withPage(async ({ page, problems }) => {
+      assert.equal(await page.$eval('select[name=panel]', (e) => e.value), c.panel);
+      assert.match(await page.$eval('#panel-note', (e) => e.textContent), new RegExp(`^panel ${c.panel}: `));
+      for (const key of ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp']) await page.keyboard.press(key);
+      const s = await page.evaluate(() => window.quarn.state());
+      assert.deepEqual(s.cursor, [4, 4], c.panel);
+      const diff = firstDifference(await canvasGrey(page), expected);
+      assert.equal(diff !== null, c.ghosts, `${c.panel}: ${diff}`);
+      assert.deepEqual(problems, []);
+    }, `?panel=${c.panel}`);
+  }
+});
+
 test('the panel is whole in the window at every size, enlarged where there is room', async () => {
   const cases = [
     { what: 'a phone', viewport: { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 },
       pad: 'under' },
     { what: '1000x700', viewport: { width: 1000, height: 700 }, larger: false },
-    { what: '1280x900', viewport: { width: 1280, height: 900 }, larger: true },
-    { what: '1920x1080', viewport: { width: 1920, height: 1080 }, larger: true },
+    { what: '1280x900', viewport: { width: 1280, height: 900 }, larger: true, all: true },
+    { what: '1920x1080', viewport: { width: 1920, height: 1080 }, larger: true, all: true },
     { what: 'a wide tablet', viewport: { width: 1366, height: 800, hasTouch: true, isMobile: true },
       pad: 'beside' },
     { what: 'hd on a laptop', viewport: { width: 1366, height: 768 }, query: '?screen=hd' },
+    { what: 'a narrow window', viewport: { width: 660, height: 940 } },
   ];
   for (const c of cases) {
     await withPage(async ({ page, problems }) => {
       const p = await placement(page);
       assertWhole(p, c.what);
-      // The largest that fits: one side of the room is filled, within the
-      // page's margins.
-      const room = p.pad && c.pad === 'under' ? p.innerHeight - (p.pad.bottom - p.pad.top) - 8 : p.innerHeight;
-      assert.ok(p.height >= room - 40 || p.width >= p.clientWidth - 40 -
-                (p.pad && c.pad === 'beside' ? p.pad.right - p.pad.left + 8 : 0),
-                `${c.what}: the panel fills the room (${p.width}x${p.height})`);
+      // The largest that fits, within the page's margins of 8 px (and a
+      // few per cent given up for whole device pixels per panel pixel).
+      // Beside it, the column of the keys and the form.
+      const side = await page.evaluate(() => document.getElementById('side').getBoundingClientRect());
+      const padW = side.left >= p.right ? side.right - side.left + 8 : 0;
+      const padH = p.pad && c.pad === 'under' ? p.pad.bottom - p.pad.top + 8 : 0;
+      const panel = await page.evaluate(() => [document.getElementById('panel').width,
+                                               document.getElementById('panel').height]);
+      const fit = Math.min((p.clientWidth - 16 - padW) / panel[0], (p.innerHeight - 16 - padH) / panel[1]);
+      assert.ok(p.width >= 0.94 * fit * panel[0], `${c.what}: the panel fills the room (${p.width}x${p.height})`);
+      // A wide window shows everything, the form too, without scrolling.
+      if (c.all) assert.ok(p.scrollHeight <= p.innerHeight, `${c.what}: ${p.scrollHeight} tall`);
       if (c.larger !== undefined) {
         assert.equal(p.width > 600, c.larger, `${c.what}: ${p.width} wide`);
         assert.equal(p.pad, null, `${c.what}: no keys on screen without touch`);

@@ -3,7 +3,7 @@
 //   node tests/web/screenshot.mjs [--site DIR] [PATH]
 import { fileURLToPath } from 'node:url';
 import { join } from 'node:path';
-import { sleep, withPage } from './harness.mjs';
+import { closeSession, withPage } from './harness.mjs';
 
 const usage = `usage: node tests/web/screenshot.mjs [--site DIR] [PATH]
   Plays a few moves on the page that tools/web-build.sh wrote (build/web, or
@@ -30,12 +30,14 @@ for (let i = 0; i < args.length; ++i) {
 
 process.env.QUARN_WEB_SITE = site;
 await withPage(async ({ page }) => {
-  await page.setViewport({ width: 660, height: 940 });
+  await page.setViewport({ width: 1000, height: 760 });
+  // Held on the page's own clock, which the tests' script moves.
+  const advance = (ms) => page.evaluate((t) => window.quarn.advance(t), ms);
   const tap = async (key, ms = 30) => {
     await page.keyboard.down(key);
-    await sleep(ms);
+    await advance(ms);
     await page.keyboard.up(key);
-    await sleep(30);
+    await advance(30);
   };
   for (const key of ['ArrowLeft', 'ArrowLeft', 'ArrowUp', 'Enter']) await tap(key);
   // A flag on a mine that the numbers show, the closed cell nearest the
@@ -54,7 +56,8 @@ await withPage(async ({ page }) => {
       await tap(best.my > y ? 'ArrowDown' : 'ArrowUp');
     await tap('Enter', 700);
   }
-  await sleep(400);
+  await advance(400);
   await page.screenshot({ path: out });
   console.log(out);
 }, '?screen=small&lang=en');
+await closeSession();
