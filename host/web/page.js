@@ -255,7 +255,7 @@
     const saves = M._web_saves();
     if (saves !== savesSeen) {
       savesSeen = saves;
-      // Kept before the game goes on; a failure (a full storage) is said.
+      // Kept before the game goes on; a failure is said.
       const note = M.persist(DATA);
       if (note) say(note);
     }
