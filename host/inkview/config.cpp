@@ -184,6 +184,20 @@ bool is_temp_of(const std::string& entry, const std::string& name) {
     return dots == 1 && digit;
 }
 
+// A 32-bit program's readdir fails (EOVERFLOW) on a file system whose
+// directory offsets need 64 bits, as ext4's do; glibc's 64-bit one does not.
+#if defined(__GLIBC__)
+using dir_entry = struct dirent64;
+const dir_entry* next_entry(DIR* d) {
+    return readdir64(d);
+}
+#else
+using dir_entry = struct dirent;
+const dir_entry* next_entry(DIR* d) {
+    return readdir(d);
+}
+#endif
+
 // Removes the temporary files of target that no live save holds: only our
 // own pattern, only regular files, only while this process holds their lock.
 void sweep_dead_temps(const std::string& target) {
@@ -191,7 +205,7 @@ void sweep_dead_temps(const std::string& target) {
     DIR* d = opendir(dir.c_str());
     if (!d) return;
     std::vector<std::string> found;
-    while (const dirent* e = readdir(d))
+    while (const dir_entry* e = next_entry(d))
         if (is_temp_of(e->d_name, name)) found.emplace_back(e->d_name);
     closedir(d);
     for (const std::string& f : found) {

@@ -42,7 +42,7 @@ function putFile(folder, bytes) {
 }
 
 function errorText(e) {
-  return (e && (e.name || e.message)) ? (e.name || '') + (e.message ? ': ' + e.message : '') : String(e);
+  return e && e.name ? e.name + (e.message ? ': ' + e.message : '') : String(e);
 }
 
 // ---- the storage of earlier versions: IndexedDB named "/data" (the data
@@ -197,6 +197,7 @@ Module['persistNow'] = Module['persist'];
 // says so and offers to play there, which makes the first save and stop.
 
 var LOCK = 'quarn-game';
+var NO_LOCKS = 'this browser cannot tell other tabs of quarn that it runs here';
 
 // Resolves once this tab holds the game. ui: { status, stop, resume }:
 // status is the element that says what goes on (a "Play here" button is
@@ -207,7 +208,7 @@ Module['claimTab'] = function (ui) {
   var locks = navigator.locks, channel = null;
   if (!locks) {
     tabHeld = true;
-    return Promise.resolve(['this browser cannot tell other tabs of quarn that it runs here']);
+    return Promise.resolve([NO_LOCKS]);
   }
   try {
     channel = new BroadcastChannel(LOCK);
@@ -244,14 +245,13 @@ Module['claimTab'] = function (ui) {
     button.onclick = function () {
       button.onclick = null;
       button.hidden = true;
-      ui.status.textContent = 'waiting for the other tab to save...';
       var granted;
       var got = new Promise(function (r) { granted = r; });
       locks.request(LOCK, function (lock) {
         granted();
         return hold(lock);
       }).catch(function (e) {
-        ui.status.textContent = 'quarn cannot take the game from the other tab (' + errorText(e) + ')';
+        ui.status.textContent = 'the other tab keeps the game (' + errorText(e) + ')';
       });
       if (channel) channel.postMessage('take');
       got.then(function () {
@@ -272,8 +272,7 @@ Module['claimTab'] = function (ui) {
     }).catch(function (e) {
       // A page the browser gives no locks plays alone, as without them.
       tabHeld = true;
-      resolve(['this browser cannot tell other tabs of quarn that it runs here (' +
-               errorText(e) + ')']);
+      resolve([NO_LOCKS + ' (' + errorText(e) + ')']);
     });
   });
 };

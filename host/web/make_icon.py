@@ -1,8 +1,7 @@
 #!/usr/bin/python3
-"""Cuts the page's icon out of a picture of the panel that quarn-sim wrote.
-
-usage: make_icon.py PANEL.png X Y SIZE OUT.png PIXELS
-  Takes the SIZE x SIZE square at (X, Y) of PANEL.png (an 8-bit grey PNG as
+"""usage: make_icon.py PANEL.png X Y SIZE OUT.png PIXELS
+  Cuts the page's icon out of a picture of the panel that quarn-sim wrote:
+  takes the SIZE x SIZE square at (X, Y) of PANEL.png (an 8-bit grey PNG as
   the stand-in writes them), enlarges it to PIXELS x PIXELS, each panel pixel
   a block of whole pixels where it can, and writes it as an RGB PNG.
 """
@@ -17,7 +16,10 @@ def fail(text):
 
 
 def read_grey(path):
-    data = open(path, "rb").read()
+    try:
+        data = open(path, "rb").read()
+    except OSError as e:
+        fail(f"{path}: {e.strerror}")
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         fail(f"{path} is not a PNG")
     p, idat, w, h = 8, b"", 0, 0
@@ -31,7 +33,12 @@ def read_grey(path):
         elif kind == b"IDAT":
             idat += body
         p += 12 + n
-    raw = zlib.decompress(idat)
+    try:
+        raw = zlib.decompress(idat)
+    except zlib.error:
+        fail(f"{path}: its picture data is damaged")
+    if w == 0 or len(raw) < h * (w + 1):
+        fail(f"{path}: its picture data is short")
     rows, prev = [], bytearray(w)
     for y in range(h):
         f, line = raw[y * (w + 1)], bytearray(raw[y * (w + 1) + 1:(y + 1) * (w + 1)])

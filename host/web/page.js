@@ -255,7 +255,7 @@
     const saves = M._web_saves();
     if (saves !== savesSeen) {
       savesSeen = saves;
-      // Kept before the game goes on; a failure (a full storage) is said.
+      // Kept before the game goes on; a failure is said.
       const note = M.persist(DATA);
       if (note) say(note);
     }
@@ -391,7 +391,8 @@
       b.addEventListener('pointerup', up);
       b.addEventListener('pointercancel', up);
       b.addEventListener('lostpointercapture', up);
-      // A click from the keyboard or a screen reader: a short press.
+      // A click with no pointer (a screen reader's): a short press. The
+      // buttons take no focus, so the keyboard's keys never reach them.
       b.addEventListener('click', (e) => {
         if (e.detail !== 0 || !M) return;
         keyDown(name, code, clock.now());
@@ -458,6 +459,8 @@
     if (!r.ok) throw new Error(`font ${l.dataset.path}: ${r.status}`);
     fontFiles.set(l.dataset.path, new Uint8Array(await r.arrayBuffer()));
   });
+  // A font that fails is said once the game starts, not as an uncaught error.
+  for (const p of fontLoads) p.catch(() => {});
 
   function readChoices() {
     const c = JSON.parse(M.UTF8ToString(M._web_choices()));
@@ -473,15 +476,13 @@
     fillForm();
     showPad(opts.pad === 'on');
     wirePad();
-    try {
-      await Promise.all(fontLoads);
+    // The fonts come in while the tab and the storage are taken.
+    const fonts = Promise.all(fontLoads).then(() => {
       for (const [path, bytes] of fontFiles) {
         M.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
         M.FS.writeFile(path, bytes);
       }
-    } catch (err) {
-      warnings.push(`the fonts did not load (${err.message}): no text is drawn`);
-    }
+    }, (err) => [`the fonts did not load (${err.message}): no text is drawn`]);
     // One tab plays at a time; another tab that takes the game makes this
     // one save and stop.
     warnings.push(...await M.claimTab({
@@ -504,6 +505,7 @@
     } catch (err) {
       warnings.push(`the browser's storage is not available (${err.message || err}): nothing is kept`);
     }
+    warnings.push(...((await fonts) || []));
     let size = parseScreen(opts.screen);
     if (!size) {
       const fallback = choices.screens[0].name;

@@ -8,7 +8,7 @@ process) and the README's scenes (docs/screenshots/*.sim, as
 tools/screenshots.sh plays them).
 
     same_screenshots.py --reference QUARN_SIM --candidate SIM [--wrap=WORDS]
-                        [--scenes DIR] [--table DIR]
+                        [--scenes DIR] [--table DIR] [--screens NAME,...]
 """
 import argparse
 import concurrent.futures
@@ -154,7 +154,14 @@ def main():
     ap.add_argument("--wrap", default="", help="words before the candidate, comma-separated")
     ap.add_argument("--scenes", default=SCENES, help="the README's scenes")
     ap.add_argument("--table", default=TABLE, help="the table of scenes")
+    ap.add_argument("--screens", default=",".join(scene_table.SCREENS),
+                    help="the named screens to play the table on, comma-separated")
     args = ap.parse_args()
+    screens = [n for n in args.screens.split(",") if n]
+    if not screens or any(n not in scene_table.SCREENS for n in screens):
+        print(f"same_screenshots: --screens takes names of {', '.join(scene_table.SCREENS)}",
+              file=sys.stderr)
+        return 2
     wrap = [w for w in args.wrap.split(",") if w]
     readme_runs = list(runs(args.scenes))
     table = scene_table.table(args.table)
@@ -162,7 +169,7 @@ def main():
         print(f"same_screenshots: no scene in {args.scenes if not readme_runs else args.table}",
               file=sys.stderr)
         return 2
-    batches = [(screen, lang) for screen in scene_table.SCREENS
+    batches = [(screen, lang) for screen in screens
                for lang in scene_table.LANGUAGES]
     faults = []
     with tempfile.TemporaryDirectory() as work:
@@ -196,7 +203,7 @@ def main():
         return 1
     in_table = len(table) * len(batches) * len(scene_table.WAYS_UP)
     print(f"same_screenshots: {in_table} scenes of the table ({len(table)} scenes on"
-          f" {len(scene_table.SCREENS)} screens, in {len(scene_table.LANGUAGES)} languages,"
+          f" {len(screens)} screens, in {len(scene_table.LANGUAGES)} languages,"
           f" {len(scene_table.WAYS_UP)} ways up) and {len(readme_runs)} runs of the README's"
           f" scenes; all {compared} PNGs the same pixel for pixel")
     return 0

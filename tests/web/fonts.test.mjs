@@ -78,11 +78,23 @@ test('every character of the game\'s texts is in each of the page\'s fonts', asy
   }
 });
 
-test('the texts\' tool answers --help and refuses a stray argument', async () => {
-  const help = await run(process.env.QUARN_GAME_TEXTS, ['--help']);
-  assert.equal(help.status, 0);
-  assert.match(help.stdout, /^usage: web_game_texts/);
-  const stray = await run(process.env.QUARN_GAME_TEXTS, ['x']);
-  assert.equal(stray.status, 2);
-  assert.match(stray.stderr, /^usage:/);
+test('the texts\' tool and the icon tool answer --help and refuse what they cannot take', async () => {
+  const icon = join(process.env.QUARN_SOURCE_DIR, 'host/web/make_icon.py');
+  const panel = join(process.env.QUARN_SOURCE_DIR, 'docs/screenshots/start-600x800-en.png');
+  const tools = [
+    { cmd: process.env.QUARN_GAME_TEXTS, name: 'web_game_texts', wrong: [['x']] },
+    { cmd: '/usr/bin/python3', pre: [icon], name: 'make_icon.py',
+      wrong: [['x'], [panel, '0', '0', '601', '/dev/null', '64'], [panel, '0x1', '0', '8', '/dev/null', '64'],
+              [panel, '0', '0', '8', '/dev/null', '2000'], ['/dev/null', '0', '0', '8', '/dev/null', '64']] },
+  ];
+  for (const t of tools) {
+    const help = await run(t.cmd, [...(t.pre || []), '--help']);
+    assert.equal(help.status, 0, t.name);
+    assert.match(help.stdout, new RegExp(`^usage: ${t.name.replace('.', '\\.')}`));
+    for (const args of t.wrong) {
+      const r = await run(t.cmd, [...(t.pre || []), ...args]);
+      assert.equal(r.status, 2, `${t.name} ${args.join(' ')}: ${r.stderr}`);
+      assert.ok(r.stderr.length > 0, `${t.name} ${args.join(' ')} says why`);
+    }
+  }
 });

@@ -45,6 +45,12 @@ function placement(page) {
   });
 }
 
+// Two frames of the page: what a new size sets off (resize events, size
+// observers) has run by then.
+function nextFrames(page) {
+  return page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+}
+
 function assertWhole(p, what) {
   assert.ok(p.left >= 0 && p.top >= 0, `${what}: the panel starts inside the window (${p.left}, ${p.top})`);
   assert.ok(p.right <= p.clientWidth && p.bottom <= p.innerHeight,
@@ -204,6 +210,8 @@ test('the panel is whole in the window at every size, enlarged where there is ro
       if (p.width * p.dpr >= 600) assert.equal(p.rendering, 'pixelated', c.what);
       // A smaller window: the panel is fitted again.
       await page.setViewport({ ...c.viewport, width: Math.round(c.viewport.width * 0.7) });
+      // The browser tells the page of a new size in its next frame.
+      await nextFrames(page);
       assertWhole(await placement(page), `${c.what}, made narrower`);
       assert.deepEqual(problems, [], c.what);
     }, c.query || '', { viewport: c.viewport });
@@ -235,6 +243,15 @@ test('the form shows the language the game plays in, and says when its own choic
     await page.keyboard.press('Enter');
     assert.equal((await page.evaluate(() => window.quarn.state())).language, 0);
     assert.match(await page.$eval('#lang-note', (e) => e.textContent), /plays in Russian/);
+    // Kept, it goes before the reader's language at the next start too.
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => window.quarn.running()), false);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.quarn !== undefined);
+    await page.evaluate(() => window.quarn.ready);
+    assert.equal((await page.evaluate(() => window.quarn.state())).language, 0);
+    assert.equal(await page.$eval('select[name=lang]', (e) => e.value), 'en');
+    assert.match(await page.$eval('#lang-note', (e) => e.textContent), /plays in Russian .*\(en\)/);
     assert.deepEqual(problems, []);
   }, '?lang=en');
 });

@@ -17,7 +17,8 @@ function kept(page) {
       const names = await caches.keys();
       for (const n of names) {
         const c = await caches.open(n);
-        const have = (await c.keys()).map((r) => new URL(r.url).pathname.slice(1));
+        // The page itself is kept as its folder's address.
+        const have = (await c.keys()).map((r) => new URL(r.url).pathname.slice(1) || 'index.html');
         if (files.every((f) => have.includes(f))) return { files, cache: n };
       }
       await new Promise((ok) => setTimeout(ok, 20));
