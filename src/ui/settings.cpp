@@ -25,10 +25,33 @@ void keep_record_in_range(int32_t d) {
     if (g_game.won[d] > g_game.played[d]) g_game.won[d] = g_game.played[d];
 }
 
+// Whether the file we would save over already holds a value of ours: read
+// with two defaults, a key is present when either read gives a stored value.
+bool holds_our_values(inkview_config* cfg) {
+    static const char* const fixed_keys[] = {"difficulty", "question", "timer", "language"};
+    static const char* const record_stems[] = {"best", "played", "won"};
+    for (const char* key : fixed_keys) {
+        if (ReadInt(cfg, key, 0) != 0 || ReadInt(cfg, key, 1) != 1) return true;
+    }
+    char key[KEY_SIZE];
+    for (int32_t d = 0; d < DIFFICULTY_COUNT; ++d) {
+        for (const char* stem : record_stems) {
+            record_key(key, stem, d);
+            if (ReadInt(cfg, key, 0) != 0 || ReadInt(cfg, key, 1) != 1) return true;
+        }
+    }
+    return false;
+}
+
+// Set when the start could not open the file: the game then plays on the
+// first start's values, which must not replace records it never read.
+int32_t settings_unread = 0;
+
 }  // namespace
 
 void load_settings() {
     inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
+    settings_unread = cfg == nullptr ? 1 : 0;
     if (cfg == nullptr) return;
     g_game.difficulty = ReadInt(cfg, "difficulty", 0);
     g_game.question = ReadInt(cfg, "question", 1);
@@ -56,6 +79,15 @@ void save_settings() {
     inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
     // Memory keeps every value, so a later save tries again.
     if (cfg == nullptr) return;
+    if (settings_unread != 0) {
+        if (holds_our_values(cfg)) {
+            CloseConfig(cfg);
+            return;
+        }
+        // Nothing of ours there (a first start whose file the reader could
+        // not open yet): from now on this run's values are the file's.
+        settings_unread = 0;
+    }
     WriteInt(cfg, "difficulty", g_game.difficulty);
     WriteInt(cfg, "question", g_game.question);
     WriteInt(cfg, "timer", g_game.timer);

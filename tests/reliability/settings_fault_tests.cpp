@@ -400,6 +400,36 @@ ino_t inode_of(const fs::path& file) {
     return lstat(file.c_str(), &sb) == 0 ? sb.st_ino : 0;
 }
 
+// A start whose OpenConfig fails plays on a first start's values; its saves
+// must not put them over records it never read, yet a first start whose
+// file did not exist still keeps what it played.
+TEST_F(SettingsFault, AStartThatCannotOpenTheFileKeepsTheRecordsItNeverRead) {
+    for (const bool old_file_there : {true, false}) {
+        SCOPED_TRACE(old_file_there ? "records on file" : "no file yet");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (old_file_there) write_old_file();
+        ivhost::fail_config_call(ivhost::config_call::open, 1);
+        std::string at_exit;
+        run_app([&] {
+            play_a_little();
+            switch_language();
+            switch_language();
+            at_exit = kept_values();
+        });
+        ASSERT_TRUE(ivhost::config_fault_fired());
+        ivhost::fail_config_call(ivhost::config_call::open, 0);
+        std::string loaded;
+        run_app([&] { loaded = kept_values(); });
+        if (old_file_there) {
+            EXPECT_EQ(loaded.rfind("difficulty=2 question=0 timer=1 language=0 41/12/7", 0), 0u)
+                << loaded;
+        } else {
+            EXPECT_EQ(loaded, at_exit);
+        }
+    }
+}
+
 // The reader's configuration calls may fail where the game makes them: each
 // kind of call fails once, at its 1st, 2nd, ... call, until the countdown
 // outlasts the calls of start -> language switch -> exit. Nothing may crash,
