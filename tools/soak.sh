@@ -18,8 +18,9 @@ if [ $# -gt 1 ]; then
     echo "soak: one ACTIONS at most" >&2; usage | sed -n 1p >&2; exit 2
 fi
 actions=${1:-1000000}
-if ! [[ $actions =~ ^[1-9][0-9]{0,8}$ ]]; then
-    echo "soak: ACTIONS must be a whole number from 1 to 999999999, not '$actions'" >&2
+# The soak warms up for 1000 actions before it measures anything.
+if ! [[ $actions =~ ^[1-9][0-9]{0,8}$ ]] || [ "$actions" -le 1000 ]; then
+    echo "soak: ACTIONS must be a whole number from 1001 to 999999999, not '$actions'" >&2
     usage | sed -n 1p >&2
     exit 2
 fi
