@@ -50,6 +50,56 @@ test('every screenshot scene: the page\'s runner and quarn-sim agree to the pixe
   });
 });
 
+// The table of scenes (tests/scenes): every kind of screen, on the four
+// named screens, both ways up, the languages taking turns by screen, each
+// screen's scenes in one run as the reader's comparison plays them.
+const table = join(process.env.QUARN_SOURCE_DIR, 'tests/scenes');
+const NAMED_SCREENS = [[600, 800], [758, 1024], [1072, 1448], [1404, 1872]];
+
+function tableScript(width, height, lang) {
+  const parts = [`screen ${width} ${height}\nlanguage ${lang}\n`];
+  const pngs = [];
+  for (const file of readdirSync(table).filter((f) => f.endsWith('.sim')).sort()) {
+    const text = readFileSync(join(table, file), 'utf8');
+    for (const [way, orientation] of [['upright', null], ['turned', 3]]) {
+      const png = `${file.slice(0, -4)}-${way}.png`;
+      pngs.push(png);
+      for (const line of text.replaceAll('@PNG@', png).split('\n')) {
+        parts.push(`${line}\n`);
+        if (orientation !== null && line.split('#')[0].trim() === 'start') {
+          parts.push(`orientation ${orientation}\n`);
+        }
+      }
+    }
+  }
+  return { script: parts.join(''), pngs };
+}
+
+test('the table of scenes: the page\'s runner and quarn-sim agree to the pixel', async () => {
+  await withPage(async ({ page, problems }) => {
+    let compared = 0;
+    for (const [i, [width, height]] of NAMED_SCREENS.entries()) {
+      const lang = i % 2 === 0 ? 'en' : 'ru';
+      const what = `${width}x${height} in ${lang}`;
+      const { script, pngs } = tableScript(width, height, lang);
+      assert.ok(pngs.length >= 30, 'the table is there');
+      const sim = await quarnSim(script);
+      assert.equal(sim.status, 0, `${what}: quarn-sim: ${sim.errors}`);
+      const web = await page.evaluate((t) => window.quarn.runScript(t, { checkPanel: true }), script);
+      assert.equal(web.status, 0, `${what}: ${web.errors}`);
+      assert.deepEqual(web.lines, sim.lines, `${what}: the lines`);
+      assert.deepEqual(Object.keys(web.files).sort(), [...pngs].sort(), what);
+      for (const png of pngs) {
+        const mine = readGreyPng(Buffer.from(web.files[png], 'base64'));
+        assert.equal(firstDifference(mine, readGreyPng(sim.files[png])), null, `${what}: ${png}`);
+        ++compared;
+      }
+    }
+    console.log(`${compared} scenes of the table compared with quarn-sim`);
+    assert.deepEqual(problems, []);
+  });
+});
+
 test('script errors: the same status and message as quarn-sim', async () => {
   await withPage(async ({ page }) => {
     const cases = [
