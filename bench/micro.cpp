@@ -121,17 +121,7 @@ void cursor_step(benchmark::State& state, const screen_size& s) {
 void dirty_after_flood(benchmark::State& state, int32_t wall, const screen_size& s) {
     start_app(s, 3);
     game_state* g = &g_game;
-    make_board(g, g->cols, g->rows, g->cols, 1);
-    g->mines_placed = 1;
-    for (int32_t x = 0; x < g->cols; ++x) {
-        cell_at(g, x, wall)->mine = 1;
-        for (int32_t dx = -1; dx <= 1; ++dx) {
-            if (x + dx < 0 || x + dx >= g->cols) continue;
-            cell_at(g, x + dx, wall - 1)->adjacent += 1;
-            if (wall + 1 < g->rows) cell_at(g, x + dx, wall + 1)->adjacent += 1;
-        }
-    }
-    for (int32_t x = 0; x < g->cols; ++x) cell_at(g, x, wall)->adjacent = 0;
+    quarn_bench::place_mine_wall(g, wall);
     clear_dirty(g);
     reveal_cell(g, 0, 0);
     static int16_t list[MAX_CELLS];

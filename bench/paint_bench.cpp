@@ -14,6 +14,7 @@
 #include "front_end_core.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
+#include "player.h"
 #include "render/redraw.h"
 
 namespace {
@@ -99,17 +100,7 @@ void huge_flood(benchmark::State& state, const screen_size& s, bool whole) {
     size_t pixels = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        make_board(g, g->cols, g->rows, g->cols, 1);
-        g->mines_placed = 1;
-        for (int32_t x = 0; x < g->cols; ++x) {
-            cell_at(g, x, wall)->mine = 1;
-            for (int32_t dx = -1; dx <= 1; ++dx) {
-                if (x + dx < 0 || x + dx >= g->cols) continue;
-                cell_at(g, x + dx, wall - 1)->adjacent += 1;
-                if (wall + 1 < g->rows) cell_at(g, x + dx, wall + 1)->adjacent += 1;
-            }
-        }
-        for (int32_t x = 0; x < g->cols; ++x) cell_at(g, x, wall)->adjacent = 0;
+        quarn_bench::place_mine_wall(g, wall);
         redraw_all(g, platform_now());
         core.paint(now);
         clear_dirty(g);

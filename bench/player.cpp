@@ -22,6 +22,20 @@ int mode_index(ivhost::update_mode m) {
     }
 }
 
+void place_mine_wall(game_state* g, int32_t wall) {
+    make_board(g, g->cols, g->rows, g->cols, 1);
+    g->mines_placed = 1;
+    for (int32_t x = 0; x < g->cols; ++x) {
+        cell_at(g, x, wall)->mine = 1;
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            if (x + dx < 0 || x + dx >= g->cols) continue;
+            cell_at(g, x + dx, wall - 1)->adjacent += 1;
+            if (wall + 1 < g->rows) cell_at(g, x + dx, wall + 1)->adjacent += 1;
+        }
+    }
+    for (int32_t x = 0; x < g->cols; ++x) cell_at(g, x, wall)->adjacent = 0;
+}
+
 void session::start(int width, int height, int64_t clock_start, event_handler_proc handler) {
     ivhost::options o;
     o.width = width;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "game/game_state.h"
 #include "inkview/host.h"
 
 namespace quarn_bench {
@@ -17,6 +18,10 @@ struct traffic {
 };
 
 int mode_index(ivhost::update_mode m);
+
+// A new board of g's size whose only mines, placed, are a wall across row
+// `wall`: a flood from the top-left corner then opens `wall` full rows.
+void place_mine_wall(game_state* g, int32_t wall);
 
 // One run of the app: a fresh stand-in, start and show, then input.
 class session : public ivhost::observer {
