@@ -378,10 +378,16 @@ TEST(Soak, SessionThroughTheFrontEndCoreKeepsMemoryFlat) {
     char tmpl[] = "/tmp/quarn-soak-core-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string root = tmpl;
+#ifdef QUARN_SOAK_SANITIZED
+    // Memory is not measured under a sanitizer: a short session walks the
+    // core's paths for it.
+    const long n = std::min(soak_actions(), 3000L);
+#else
     // At most a quarter of a million: each action costs about five of the
     // soak above, and that many already show a growth of a few bytes an
     // update.
     const long n = std::min(soak_actions(), 250000L);
+#endif
     ASSERT_GT(n, warm_up_actions);
 
     std::mt19937 rng(soak_seed());
