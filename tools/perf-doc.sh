@@ -61,7 +61,7 @@ run reader arm-linux-gnueabi-size build/reader/quarn.app
 page=(build/web/index.html build/web/page.js build/web/quarn.js build/web/quarn.wasm)
 if [ -f build/web/quarn.wasm ]; then
     run page wc -c "${page[@]}"
-    run page-more wc -c build/web/quarn-sim.js build/web/quarn-sim.wasm build/web/fonts/*
+    run page-more wc -c build/web/quarn-sim.js build/web/quarn-sim.wasm build/web/fonts/*.ttf
 fi
 
 python3 - "$check" "$out" docs/performance.md <<'PY'
@@ -74,7 +74,7 @@ blocks = {
     "bash tools/memory.sh": ("memory", 0),
     "arm-linux-gnueabi-size build/reader/quarn.app": ("reader", 0),
     "wc -c build/web/index.html build/web/page.js build/web/quarn.js build/web/quarn.wasm": ("page", 0),
-    "wc -c build/web/quarn-sim.js build/web/quarn-sim.wasm build/web/fonts/*": ("page-more", 0),
+    "wc -c build/web/quarn-sim.js build/web/quarn-sim.wasm build/web/fonts/*.ttf": ("page-more", 0),
 }
 
 
