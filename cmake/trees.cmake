@@ -74,7 +74,7 @@ quarn_tree(PRESET web LABEL web)
 set(trees "${PROJECT_SOURCE_DIR}/build")
 set(reader_app "${trees}/reader/quarn.app")
 
-# quarn_reader_plays(PREFIX prefix LABEL label STAND_IN dir [SYSROOT dir]
+# quarn_reader_plays(PREFIX prefix LABEL label STAND_IN dir [SYSROOT dir] [SCREENS a,b]
 #                    FIXTURES fixtures... [ENVIRONMENT vars...])
 # The shipped quarn.app played end to end under qemu-arm on an ARM stand-in
 # (tools/reader-sim.sh): the end-to-end suite, then the same scripts against
@@ -85,7 +85,8 @@ set(reader_app "${trees}/reader/quarn.app")
 # scenes on both, whose PNGs must be the same pixel for pixel.
 find_package(Python3 COMPONENTS Interpreter)
 function(quarn_reader_plays)
-  cmake_parse_arguments(ARG "" "PREFIX;LABEL;STAND_IN;SYSROOT" "FIXTURES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;LABEL;STAND_IN;SYSROOT;SCREENS" "FIXTURES;ENVIRONMENT"
+    ${ARGN})
   set(env "QUARN_READER_APP=${reader_app}" "QUARN_READER_STAND_IN=${ARG_STAND_IN}"
     ${ARG_ENVIRONMENT})
   if(ARG_SYSROOT)
@@ -106,10 +107,15 @@ function(quarn_reader_plays)
     set_tests_properties(${ARG_PREFIX}.e2e.${module} PROPERTIES
       ENVIRONMENT "QUARN_RANDOM_SCRIPTS=3;${env}" TIMEOUT 600 COST 20)
   endforeach()
+  set(screens)
+  if(ARG_SCREENS)
+    set(screens "--screens=${ARG_SCREENS}")
+  endif()
   add_test(NAME ${ARG_PREFIX}.same_screenshots
     COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tests/reader/same_screenshots.py"
             --reference $<TARGET_FILE:quarn-sim>
-            --candidate "${PROJECT_SOURCE_DIR}/tools/reader-sim.sh" --wrap=bash)
+            --candidate "${PROJECT_SOURCE_DIR}/tools/reader-sim.sh" --wrap=bash
+            ${screens})
   set_tests_properties(${ARG_PREFIX}.same_screenshots PROPERTIES
     ENVIRONMENT "${env}" TIMEOUT 600 COST 20)
   list(TRANSFORM modules PREPEND ${ARG_PREFIX}.e2e.)
@@ -160,8 +166,11 @@ if(EXISTS "${QUARN_OLD_GLIBC_DIR}/SHA256SUMS")
   quarn_tree(PRESET reader-stand-in-old-glibc LABEL oldlibc COST 30
     CONFIGURE_ARGS "-DQUARN_OLD_GLIBC_DIR=${QUARN_OLD_GLIBC_DIR}")
   set(old_fixtures tree.reader.built tree.reader-stand-in-old-glibc.built)
+  # The C library does not change what a screen size lays out: the smallest
+  # and the largest named screens stand for the four the reader's run plays.
   quarn_reader_plays(PREFIX oldlibc LABEL oldlibc STAND_IN "${old_stand_in}"
-    SYSROOT "${old_sysroot}" FIXTURES ${old_fixtures} ENVIRONMENT ${old_env})
+    SYSROOT "${old_sysroot}" SCREENS small,large FIXTURES ${old_fixtures}
+    ENVIRONMENT ${old_env})
   foreach(row ${old_loads})
     string(REPLACE "|" ";" row "${row}")
     list(GET row 0 name)
