@@ -302,6 +302,18 @@ long soak_actions() {
     return n;
 }
 
+// One session as on the reader: a fresh stand-in, the reader's language set
+// or not, the program as a fresh load has it, played until it ends.
+void play_session(soak_player& player, ivhost::options& opt) {
+    opt.has_language = player.pick(2) == 0;
+    opt.language = "ru";
+    ivhost::reset(opt);
+    ivhost::set_front_end(&player);
+    reset_to_load_state();
+    InkViewMain(event_handler);
+    ivhost::set_front_end(nullptr);
+}
+
 // QUARN_SOAK_SEED plays another session than the usual one.
 uint32_t soak_seed() {
     const char* env = std::getenv("QUARN_SOAK_SEED");
@@ -323,13 +335,7 @@ TEST(Soak, RandomSessionKeepsInvariantsAndMemoryFlat) {
     // Quitting ends a session as on the reader; the next one starts on the
     // same data, in the same process, as often as the player quits.
     while (player.counts.actions < n && player.fault.empty()) {
-        opt.has_language = player.pick(2) == 0;
-        opt.language = "ru";
-        ivhost::reset(opt);
-        ivhost::set_front_end(&player);
-        reset_to_load_state();
-        InkViewMain(event_handler);
-        ivhost::set_front_end(nullptr);
+        play_session(player, opt);
     }
 
     std::error_code ec;
@@ -504,13 +510,7 @@ std::string play_copy(const std::string& root, uint32_t seed, long n) {
         if (played_of(records) < seen)
             return "games played went back from " + std::to_string(seen) + " to " + records;
         seen = played_of(records);
-        opt.has_language = player.pick(2) == 0;
-        opt.language = "ru";
-        ivhost::reset(opt);
-        ivhost::set_front_end(&player);
-        reset_to_load_state();
-        InkViewMain(event_handler);
-        ivhost::set_front_end(nullptr);
+        play_session(player, opt);
     }
     return player.fault;
 }
