@@ -10,10 +10,13 @@ import { closeSession, launch, run, serve, withPage } from './harness.mjs';
 const usage = `usage: node tests/web/bench.mjs [--site DIR] [--runs N] [--quarn-bench PATH]
   Measures the page that tools/web-build.sh wrote (build/web, or DIR) in
   headless Chromium: the bytes a player loads, the time to the first game
-  on the canvas on a network emulated at 10 and 1.6 Mbit/s (40 ms latency),
-  and at 600x800 a cursor step and a full repaint (medians of N runs,
-  default 9). With --quarn-bench, the same two figures of that quarn-bench
-  on the PC beside them.
+  on the canvas on a network emulated at 10 and 1.6 Mbit/s (40 ms latency);
+  quarn-bench's cursor step and full repaint at 600x800 in the page; and
+  the page's own cursor step through its key handlers, with and without
+  its changes put on the canvas, and the whole panel put on the canvas, at
+  600x800 and 1072x1448 (medians of N runs, default 9). With --quarn-bench,
+  that quarn-bench's two figures on the PC beside the page's, and their
+  ratios.
   Needs puppeteer-core: npm ci in tests/web (or QUARN_WEB_NODE_MODULES).`;
 
 function parse(argv) {
