@@ -32,10 +32,11 @@ static rect clip2(const surface& s, const rect& clip) {
 
 void fill(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h, uint8_t grey) {
     const rect r = clip_rect(x, y, w, h, clip2(s, clip));
-    for (int j = r.y; j < r.y + r.h; ++j) {
-        uint8_t* row = &s.px[size_t(j) * s.w];
-        for (int i = r.x; i < r.x + r.w; ++i) row[i] = grey;
-    }
+    if (r.w <= 0) return;
+    // memset also where nothing is optimised (the debug, sanitizer and ARM
+    // test builds), where most of the time of drawing goes here.
+    for (int j = r.y; j < r.y + r.h; ++j)
+        std::memset(&s.px[size_t(j) * s.w + r.x], grey, size_t(r.w));
 }
 
 void outline(surface& s, const rect& clip, int64_t x, int64_t y, int64_t w, int64_t h,
