@@ -53,10 +53,11 @@ uint8_t pan(int x, int y) {
 }
 
 int dark_pixels(const uint8_t* buf, int x, int y, int w, int h) {
+    const size_t stride = size_t(ivhost::width());
     int n = 0;
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i)
-            if (buf[size_t(j) * ivhost::width() + i] < 128) ++n;
+            if (buf[size_t(j) * stride + i] < 128) ++n;
     return n;
 }
 
