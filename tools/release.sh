@@ -40,7 +40,7 @@ while [ $# -gt 0 ]; do
             shift 2
             ;;
         --home-url)
-            [ $# -ge 2 ] || { echo "release: --home-url needs an address" >&2; exit 2; }
+            [ $# -ge 2 ] && [ -n "$2" ] || { echo "release: --home-url needs an address" >&2; exit 2; }
             home_url=$2
             shift 2
             ;;
