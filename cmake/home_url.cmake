@@ -25,12 +25,28 @@ function(quarn_check_home_url url)
     message(FATAL_ERROR "${what} is ${length} bytes long; at most ${QUARN_HOME_URL_MAX} fit "
       "About's text")
   endif()
+  # The message shows the address up to the first sign it may not hold, and
+  # that sign only when it is printable: no newline or escape reaches the
+  # terminal.
+  string(REGEX MATCH "[^A-Za-z0-9./:_~-]" bad "${url}")
+  if(NOT bad STREQUAL "")
+    string(FIND "${url}" "${bad}" at)
+    string(SUBSTRING "${url}" 0 ${at} before)
+    if(bad MATCHES "^[!-~ ]$")
+      set(bad "'${bad}'")
+    else()
+      set(bad "a control character or a byte outside ASCII")
+    endif()
+    if(at EQUAL 0)
+      set(where "it begins with ${bad}")
+    else()
+      set(where "after ${before} comes ${bad}")
+    endif()
+    message(FATAL_ERROR "${what} may hold only letters, digits and . / : _ ~ - (no quote, "
+      "space, newline, %, ?, # or @); ${where}")
+  endif()
   if(NOT url MATCHES "^https://")
     message(FATAL_ERROR "${what} must begin with https:// (in small letters): ${url}")
-  endif()
-  if(url MATCHES "[^A-Za-z0-9./:_~-]")
-    message(FATAL_ERROR "${what} may hold only letters, digits and . / : _ ~ - (no quote, "
-      "space, newline, %, ?, # or @): ${url}")
   endif()
   set(label "[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?")
   if(NOT url MATCHES "^https://${label}(\\.${label})*(:[0-9]+)?(/[A-Za-z0-9._~-]+)*$")
