@@ -25,7 +25,7 @@ taken=("https://github.com/owner/quarn" "https://git.example.org:8443/a/b.c_d~e-
 refused=("http://github.com/o/quarn" "HTTPS://github.com/o/quarn" "https://github.com/o/quarn/"
          'https://github.com/o/q"uarn' "https://github.com/o/q'uarn" 'https://github.com/o/q\uarn'
          $'https://github.com/o/quarn\n' $'https://github.com/o/quarn\nrm -rf ~'
-         "https://github.com/o/quarn x" 'https://github.com/o/quarn;id' 'https://github.com/o/$(id)'
+         $'https://github.com/o/quarn\e[2J' "https://github.com/o/quarn x" 'https://github.com/o/quarn;id' 'https://github.com/o/$(id)'
          'https://github.com/o/`id`' "https://github.com/o/quarn?tab=1" "https://github.com/o/quarn#a"
          "https://github.com/o/q%22" "https://user@github.com/o/quarn" "https://github.com//quarn"
          "https://" "https:///o/quarn" "https://-github.com/o" "https://github..com/o"
@@ -54,6 +54,7 @@ for url in "${refused[@]}"; do
     if [ -n "$url" ]; then
         configure_check "$url" && fail "the configure takes $shown"
         grep -q QUARN_HOME_URL "$work/err" || fail "the configure's refusal of $shown names nothing"
+        ! grep -q $'\e' "$work/err" || fail "the configure's refusal of $shown prints an escape"
     fi
     release_check "$url"
     { [ "$rc" -eq 2 ] && grep -q -- --home-url "$work/err"; } ||
