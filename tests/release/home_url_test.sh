@@ -24,10 +24,10 @@ clone=$tmp/quarn
 git clone -q "$repo" "$clone" || { echo "FAIL: git clone"; exit 1; }
 (cd "$clone" && bash tools/release.sh --home-url "$url" >release.log 2>&1) ||
     { echo "FAIL: tools/release.sh --home-url:"; tail -n 20 "$clone/release.log"; exit 1; }
-version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' "$clone/CMakeLists.txt")
+zips=("$clone"/build/release/quarn-*-reader.zip)
+[ "${#zips[@]}" -eq 1 ] && [ -f "${zips[0]}" ] || { echo "FAIL: no one zip: ${zips[*]}"; exit 1; }
 mkdir "$tmp/unpacked"
-(cd "$tmp/unpacked" && unzip -q "$clone/build/release/quarn-$version-reader.zip") ||
-    { echo "FAIL: cannot unpack the zip"; exit 1; }
+(cd "$tmp/unpacked" && unzip -q "${zips[0]}") || { echo "FAIL: cannot unpack ${zips[0]}"; exit 1; }
 
 for note in README.txt install-en.txt install-ru.txt; do
     file=$tmp/unpacked/$note
