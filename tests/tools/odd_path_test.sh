@@ -27,6 +27,8 @@ copy_tree() {
         xargs -0 cp --parents -t "$1" 2>/dev/null) || true
     [ -f "$1/CMakeLists.txt" ] || { echo "could not copy the tree to $1"; exit 1; }
 }
+# make builds one file at a time unless told otherwise; Ninja takes every core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 configure() {
     cmake -S "$1" -B "$1/build/odd" -G "$2" -DQUARN_TESTS=OFF -DQUARN_BENCH=OFF -DQUARN_SDL=OFF
 }
@@ -38,7 +40,7 @@ built() {
     configure "$good" "$generator" >"$work/configure.log" 2>&1 ||
         { cat "$work/configure.log"; fail "$generator: configure in: $good"; ok=0; }
     if [ "$ok" -eq 1 ]; then
-        cmake --build "$good/build/odd" --target quarn-sim quarn-drop-in-app >"$work/build.log" 2>&1 ||
+        cmake --build "$good/build/odd" --parallel "$jobs" --target quarn-sim quarn-drop-in-app >"$work/build.log" 2>&1 ||
             { tail -n 30 "$work/build.log"; fail "$generator: build in: $good"; ok=0; }
     fi
     if [ "$ok" -eq 1 ]; then
