@@ -34,6 +34,12 @@ quarn_need_packages() {
     local missing=()
     local p
     for p in "$@"; do
+        # Node.js from NodeSource brings its own npm (its nodejs package
+        # provides it), which Debian's npm package would conflict with.
+        if [ "$p" = npm ] &&
+            dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qE '(^|, )npm( |,|$)'; then
+            continue
+        fi
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
         fi
@@ -60,10 +66,7 @@ QUARN_BUILD_PACKAGES=(cmake ninja-build g++ libstb-dev fonts-liberation2 fonts-d
 # pyftsubset, which cuts the fonts, is the fonttools package's program.
 QUARN_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs libstb-dev fonts-liberation2 fonttools
                           fonts-dejavu-core)
-QUARN_WEB_TEST_PACKAGES=("${QUARN_WEB_BUILD_PACKAGES[@]}" chromium python3)
-# Node.js from NodeSource brings its own npm (its nodejs package provides
-# it), which Debian's npm package would conflict with.
-dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qE '(^|, )npm( |,|$)' || QUARN_WEB_TEST_PACKAGES+=(npm)
+QUARN_WEB_TEST_PACKAGES=("${QUARN_WEB_BUILD_PACKAGES[@]}" chromium python3 npm)
 
 # What tools/release.sh needs beyond the reader build: the commit's date and
 # the zip (its test clones the repository with git too).
@@ -72,8 +75,9 @@ QUARN_RELEASE_PACKAGES=(zip git)
 # Everything tools/test.sh checks, asked for at once so that a user who is
 # not root gets one apt-get line: tests and benchmarks, the window test, the
 # end-to-end runner, the ARM cross build, the fuzzers, the web page and its
-# browser tests, the release zip built from clones.
-QUARN_TEST_PACKAGES=("${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev googletest
+# browser tests, the release zip built from clones; make for the build with
+# CMake's default generator.
+QUARN_TEST_PACKAGES=("${QUARN_BUILD_PACKAGES[@]}" make libgtest-dev libgmock-dev googletest
                      libbenchmark-dev libsdl2-dev xvfb xdotool python3 valgrind
                      g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev
                      "${QUARN_WEB_TEST_PACKAGES[@]}"
