@@ -44,7 +44,9 @@ case_() {
     printf '%s\n' "$@" >"$work/say"
     echo "$status" >"$work/status"
     rm -f "$work/args" "$work/stdin"
-    echo "the test's own input" | (cd / && WORK=$work bash "$work/top/repo/.ci/run") >"$work/out" 2>&1
+    # From a file, not a pipe: a writer into a pipe nobody reads would die.
+    echo "the test's own input" >"$work/input"
+    (cd / && WORK=$work bash "$work/top/repo/.ci/run") <"$work/input" >"$work/out" 2>&1
     local got=$?
     [ "$got" -eq "$want_status" ] || fail "$name: exit $got, wanted $want_status"
     [ "$(head -n 1 "$work/out")" = "$want_first" ] ||
