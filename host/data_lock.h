@@ -77,6 +77,11 @@ class data_folder_lock {
                     open(at.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
                 if (f < 0) {
                     const int e = errno;
+                    // A folder that takes no new file takes no save either:
+                    // there is nothing to share there.
+                    if (e == EACCES || e == EROFS || e == EPERM || e == ENOSPC || e == EDQUOT ||
+                        e == ENOENT)
+                        return lock_result::held;
                     if (why)
                         *why = at + ": " + (e == ELOOP ? "a link, not a file" : std::strerror(e));
                     return lock_result::unavailable;

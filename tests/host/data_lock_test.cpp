@@ -108,6 +108,12 @@ TEST_F(DataLock, WithoutAConfigFolderTheDataFolderIsStillHeld) {
         EXPECT_EQ(second.take((dir / root).string()), ivhost::lock_result::busy) << root;
     }
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    // A folder that takes no file takes no save either: the run plays, and
+    // its saves fail and are said as they would without the lock.
+    {
+        ivhost::data_folder_lock lock;
+        EXPECT_EQ(lock.take("/proc/self"), ivhost::lock_result::held);
+    }
     std::ofstream(dir / "file") << "";
     for (const char* root : {"file", "missing"}) {
         ivhost::data_folder_lock lock;
