@@ -69,8 +69,8 @@ QUARN_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs libstb-dev fonts-l
 QUARN_WEB_TEST_PACKAGES=("${QUARN_WEB_BUILD_PACKAGES[@]}" chromium python3 npm)
 
 # What tools/release.sh needs beyond the reader build: the commit's date and
-# the zip (its test clones the repository with git too).
-QUARN_RELEASE_PACKAGES=(zip git)
+# the zip (its tests clone the repository with git and unpack the zip).
+QUARN_RELEASE_PACKAGES=(zip unzip git)
 
 # Everything tools/test.sh checks, asked for at once so that a user who is
 # not root gets one apt-get line: tests and benchmarks, the window test, the
