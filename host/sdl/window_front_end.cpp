@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "ui/texts.h"
+#include "game_app.h"
 
 namespace desktop {
 
@@ -79,10 +79,9 @@ window_front_end::~window_front_end() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool window_front_end::open(std::string* error) {
-    window_ =
-        SDL_CreateWindow("quarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ivhost::width(),
-                         ivhost::height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+bool window_front_end::open(const ivhost::options& io, std::string* error) {
+    window_ = SDL_CreateWindow("quarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, io.width,
+                               io.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -93,13 +92,13 @@ bool window_front_end::open(std::string* error) {
         *error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
+    core_.start(io, frontend::game_app(), real_ms());
     fit_to_panel(true);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     if (!texture_) {
         *error = std::string("cannot make the panel's texture: ") + SDL_GetError();
         return false;
     }
-    core_.attach();
     return true;
 }
 
@@ -153,7 +152,7 @@ void window_front_end::screenshot() {
                 continue;
             }
             errno = 0;
-            if (!ivhost::write_png(p.string())) {
+            if (!core_.write_png(p.string())) {
                 reason = errno ? std::strerror(errno) : "the PNG could not be written";
                 break;
             }
@@ -167,7 +166,7 @@ void window_front_end::screenshot() {
 }
 
 void window_front_end::fit_to_panel(bool resize_window) {
-    int w = ivhost::width(), h = ivhost::height();
+    const int w = core_.width(), h = core_.height();
     if (texture_) SDL_DestroyTexture(texture_);
     // The core's pixels 0xFFgggggg read the same as ARGB.
     texture_ =
@@ -221,7 +220,7 @@ void window_front_end::fit_to_panel(bool resize_window) {
 
 void window_front_end::render() {
     dirty_ = false;
-    if (ivhost::width() != tex_w_ || ivhost::height() != tex_h_) fit_to_panel(true);
+    if (core_.width() != tex_w_ || core_.height() != tex_h_) fit_to_panel(true);
     drawn_version_ = core_.version();
     const double now = real_ms();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -283,12 +282,11 @@ void window_front_end::handle(const SDL_Event& e) {
 }
 
 void window_front_end::run() {
-    core_.begin(real_ms());
     running_ = true;
     // Why the game shows the language it does: one it saved wins over the
     // reader's setting that --lang or the locale stands for, so a language
     // other than that one is the saved one.
-    const bool english = get_language() == LANG_ENGLISH;
+    const bool english = frontend::game_in_english();
     std::string why;
     if (english != (opt_.language == "en"))
         why = "saved by the game in " + settings_file_ +
@@ -300,9 +298,9 @@ void window_front_end::run() {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     render();
-    while (ivhost::app_running()) {
+    while (core_.running()) {
         const double wake = core_.step(real_ms());
-        if (!ivhost::app_running()) break;
+        if (!core_.running()) break;
         if (dirty_ || core_.version() != drawn_version_) render();
         int timeout = -1;
         if (wake >= 0)
@@ -310,7 +308,7 @@ void window_front_end::run() {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             handle(e);
-            while (ivhost::app_running() && SDL_PollEvent(&e)) handle(e);
+            while (core_.running() && SDL_PollEvent(&e)) handle(e);
         }
     }
     running_ = false;
@@ -320,7 +318,7 @@ void window_front_end::run() {
 // The event lines of quarn-sim, with the time they happened at.
 void window_front_end::emit_line(const std::string& fields) {
     if (!opt_.trace) return;
-    std::printf("{%s,\"at\":%lld}\n", fields.c_str(), static_cast<long long>(ivhost::now_ms()));
+    std::printf("{%s,\"at\":%lld}\n", fields.c_str(), static_cast<long long>(core_.stand_in_ms()));
     std::fflush(stdout);
 }
 

@@ -11,7 +11,6 @@
 #include "desktop_options.h"
 #include "event_lines.h"
 #include "front_end_core.h"
-#include "inkview/host.h"
 
 namespace desktop {
 
@@ -20,19 +19,22 @@ int reader_key(const SDL_Keysym& key);
 
 // The core is the stand-in's observer; the window hears the events as its
 // next observer, for --trace.
-class window_front_end : public ivhost::front_end, public event_lines::writer {
+class window_front_end : public event_lines::writer {
   public:
     explicit window_front_end(const desktop_options& opt);
     ~window_front_end() override;
 
-    // Creates the (still hidden) window for the stand-in's screen and makes
-    // the core the stand-in's observer; call after ivhost::reset.
-    bool open(std::string* error);
+    // Creates the (still hidden) window and starts the game in it on a
+    // stand-in set up as `io`.
+    bool open(const ivhost::options& io, std::string* error);
 
     // Named when the language the game took is one it saved there.
     void set_settings_file(const std::string& path) { settings_file_ = path; }
 
-    void run() override;
+    // Shows the window and plays until the game has closed.
+    void run();
+    // Why the latest save failed; "" when it did not.
+    const std::string& last_save_error() const { return core_.last_save_error(); }
 
   protected:
     // --trace prints quarn-sim's lines, each with the time it happened.

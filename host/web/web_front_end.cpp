@@ -41,13 +41,10 @@
 #include <string>
 #include <vector>
 
-#include "app/event_handler.h"
 #include "desktop_options.h"
 #include "front_end_core.h"
-#include "game_adapter.h"
-#include "inkview/host.h"
+#include "game_app.h"
 #include "screens/reader_screens.h"
-#include "ui/texts.h"
 #include "web_keys.h"
 
 namespace {
@@ -66,16 +63,9 @@ void start_game(double t) {
     o.root = data_root;
     // The reader's wall clock, from the PC's.
     o.clock_start = int64_t(std::time(nullptr));
-    ivhost::reset(o);
-    ivhost::set_front_end(nullptr);
     g_core.set_flash(g_flash);
-    g_core.attach();
     mkdir(data_root, 0755);
-    quarn_sim::reload_game_app();
-    // Without a front end the stand-in returns once the app has started and
-    // drawn its first picture; the page feeds it from then on.
-    InkViewMain(event_handler);
-    g_core.begin(t);
+    g_core.start(o, frontend::game_app(), t);
 }
 
 }  // namespace
@@ -84,7 +74,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int web_start(int width, int height, const char* language, int panel,
                                    int flash, double t) {
-    if (ivhost::app_running()) return 1;
+    if (g_core.running()) return 1;
     g_opts = ivhost::options{};
     g_opts.width = width;
     g_opts.height = height;
@@ -94,12 +84,12 @@ EMSCRIPTEN_KEEPALIVE int web_start(int width, int height, const char* language, 
     g_opts.panel = ivhost::panel_models[panel >= 0 && panel < models ? panel : 0];
     g_flash = flash != 0;
     start_game(t);
-    return ivhost::app_running() ? 1 : 0;
+    return g_core.running() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int web_restart(double t) {
-    if (!ivhost::app_running()) start_game(t);
-    return ivhost::app_running() ? 1 : 0;
+    if (!g_core.running()) start_game(t);
+    return g_core.running() ? 1 : 0;
 }
 
 // key_id names the physical key; code is the reader's key code
@@ -128,15 +118,15 @@ EMSCRIPTEN_KEEPALIVE void web_close(double t) {
 }
 
 EMSCRIPTEN_KEEPALIVE int web_running() {
-    return ivhost::app_running() ? 1 : 0;
+    return g_core.running() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int web_width() {
-    return ivhost::width();
+    return g_core.width();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_height() {
-    return ivhost::height();
+    return g_core.height();
 }
 
 EMSCRIPTEN_KEEPALIVE uint32_t web_panel_version() {
@@ -169,7 +159,7 @@ EMSCRIPTEN_KEEPALIVE uint32_t web_saves() {
 
 EMSCRIPTEN_KEEPALIVE const char* web_state() {
     std::string o = "\"event\":\"state\"";
-    quarn_sim::write_game_app_state(o);
+    frontend::write_game_state(o);
     g_text = "{" + o + "}";
     return g_text.c_str();
 }
@@ -188,12 +178,12 @@ EMSCRIPTEN_KEEPALIVE int web_parse_screen(const char* text) {
 
 // The panel as an 8-bit grey PNG file; 0 when it cannot be written.
 EMSCRIPTEN_KEEPALIVE int web_write_png(const char* path) {
-    return path && ivhost::write_png(path) ? 1 : 0;
+    return path && g_core.write_png(path) ? 1 : 0;
 }
 
 // The language the game plays in: 1 English, 0 Russian.
 EMSCRIPTEN_KEEPALIVE int web_language() {
-    return get_language();
+    return frontend::game_in_english() ? 1 : 0;
 }
 
 // The key code of a key on the page's pad ("up", "ok", "menu", ...); 0 for none.

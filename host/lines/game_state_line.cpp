@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quarn_sim {
+namespace event_lines {
 
 namespace {
 
@@ -101,4 +101,4 @@ void write_game_state(const quarn_view& g, std::string& o) {
     o += "}";
 }
 
-}  // namespace quarn_sim
+}  // namespace event_lines
