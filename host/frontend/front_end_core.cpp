@@ -122,6 +122,8 @@ void core::pointer_down(int x, int y, int button, double t) {
     press_ = {};
     if (!ivhost::app_running()) return;
     press_.held = true;
+    // A middle button and the like are neither.
+    if (button != 0 && button != 1) return;
     const bool primary = button == 0;
     if (ivhost::top_overlay() != ivhost::overlay_kind::none) {
         if (!primary) return;

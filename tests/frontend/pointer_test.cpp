@@ -138,6 +138,7 @@ TEST_F(Pointer, APressOnACellOpensOrMarksIt) {
         {"let go on another cell: nothing", 0, 40, elsewhere, CELL_CLOSED},
         {"a long press let go elsewhere still flags", 0, 600, elsewhere, CELL_FLAG},
         {"cancelled: nothing", 0, 40, cancelled, CELL_CLOSED},
+        {"another button: nothing", 2, 40, here, CELL_CLOSED},
     };
     for (const press_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,8 +151,8 @@ TEST_F(Pointer, APressOnACellOpensOrMarksIt) {
         wait(300);
         EXPECT_EQ(state_of(2, 6), c.state);
         // The cursor went to the cell pressed, whatever became of the press.
-        EXPECT_EQ(g_game.cursor_x, 2);
-        EXPECT_EQ(g_game.cursor_y, 6);
+        EXPECT_EQ(g_game.cursor_x, c.button < 2 ? 2 : 4);
+        EXPECT_EQ(g_game.cursor_y, c.button < 2 ? 6 : 4);
         EXPECT_EQ(g_game.bar_focus, 0);
     }
 }
