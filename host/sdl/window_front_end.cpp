@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/event_handler.h"
+#include "game_adapter.h"
 #include "ui/texts.h"
 
 namespace desktop {
@@ -120,11 +122,93 @@ void window_front_end::key_down(const SDL_KeyboardEvent& k) {
         screenshot();
         return;
     }
+    if (!ivhost::app_running()) {
+        switch (k.keysym.scancode) {
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_RETURN2:
+            case SDL_SCANCODE_KP_ENTER:
+            case SDL_SCANCODE_SPACE:
+                restart();
+                break;
+            case SDL_SCANCODE_ESCAPE:
+                leaving_ = true;
+                break;
+            default:
+                break;
+        }
+        return;
+    }
     if (k.keysym.scancode == SDL_SCANCODE_F5) {
         core_.turn(event_ms(k.timestamp));
         return;
     }
     core_.key_down(k.keysym.scancode, reader_key(k.keysym), event_ms(k.timestamp));
+}
+
+void window_front_end::mouse_button(const SDL_MouseButtonEvent& b) {
+    const double t = event_ms(b.timestamp);
+    if (!ivhost::app_running()) {
+        if (b.type == SDL_MOUSEBUTTONDOWN && b.button == SDL_BUTTON_LEFT) restart();
+        return;
+    }
+    if (b.type == SDL_MOUSEBUTTONUP) {
+        // Only the release of the button that pressed ends the press.
+        if (b.button != pointer_button_) return;
+        pointer_button_ = 0;
+        core_.pointer_up(b.x, b.y, t);
+        trace_state();
+        return;
+    }
+    const int button = b.button == SDL_BUTTON_LEFT ? 0 : b.button == SDL_BUTTON_RIGHT ? 1 : -1;
+    if (button < 0) return;
+    pointer_button_ = b.button;
+    core_.pointer_down(b.x, b.y, button, t);
+    trace_state();
+}
+
+void window_front_end::trace_state() {
+    if (!opt_.trace || !ivhost::app_running()) return;
+    std::string o = "\"event\":\"state\"";
+    quarn_sim::write_game_app_state(o);
+    emit_line(o);
+}
+
+void window_front_end::say_closed() {
+    closed_said_ = true;
+    const bool english = get_language() == LANG_ENGLISH;
+    if (english)
+        ivhost::show_notice("quarn has closed",
+                            "Return, Space or a click starts a new game; Escape or closing the "
+                            "window leaves.");
+    else
+        ivhost::show_notice("quarn закрыт",
+                            "Enter, пробел или щелчок — новая игра; Esc или закрытие окна "
+                            "— выход.");
+    std::fprintf(stderr,
+                 "quarn: the game has closed: Return, Space or a click in the window starts a "
+                 "new game; Escape or closing the window leaves\n");
+}
+
+void window_front_end::restart() {
+    // The session that closed saved at its exit; a new start forgets why
+    // that failed, so it is said now.
+    if (!ivhost::current_options().saves_refused && !ivhost::last_save_error().empty())
+        std::fprintf(stderr, "quarn: the settings and records were not saved: %s\n",
+                     ivhost::last_save_error().c_str());
+    ivhost::options o = ivhost::current_options();
+    o.clock_start = static_cast<int64_t>(std::time(nullptr));
+    ivhost::reset(o);
+    core_.attach();
+    reset_to_load_state();
+    // The stand-in starts the app and returns; this loop goes on feeding it.
+    ivhost::set_front_end(nullptr);
+    InkViewMain(event_handler);
+    ivhost::set_front_end(this);
+    core_.begin(real_ms());
+    closed_said_ = false;
+    pointer_button_ = 0;
+    dirty_ = true;
+    trace_state();
 }
 
 void window_front_end::screenshot() {
@@ -250,6 +334,7 @@ void window_front_end::handle(const SDL_Event& e) {
         case SDL_QUIT:
             // Closing the window is the reader closing the app: settings are saved.
             core_.close(real_ms());
+            leaving_ = true;
             break;
         case SDL_KEYDOWN:
             key_down(e.key);
@@ -257,10 +342,16 @@ void window_front_end::handle(const SDL_Event& e) {
         case SDL_KEYUP:
             core_.key_up(e.key.keysym.scancode, event_ms(e.key.timestamp));
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouse_button(e.button);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     core_.release_all(real_ms());
+                    core_.pointer_cancel(real_ms());
+                    pointer_button_ = 0;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -300,9 +391,13 @@ void window_front_end::run() {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     render();
-    while (ivhost::app_running()) {
+    trace_state();
+    leaving_ = false;
+    while (!leaving_) {
         const double wake = core_.step(real_ms());
-        if (!ivhost::app_running()) break;
+        // The game closed itself (Back, Exit, the menu's quit): the window
+        // stays until the player leaves it.
+        if (core_.app_closed() && !closed_said_) say_closed();
         if (dirty_ || core_.version() != drawn_version_) render();
         int timeout = -1;
         if (wake >= 0)
@@ -310,7 +405,7 @@ void window_front_end::run() {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             handle(e);
-            while (ivhost::app_running() && SDL_PollEvent(&e)) handle(e);
+            while (!leaving_ && SDL_PollEvent(&e)) handle(e);
         }
     }
     running_ = false;
