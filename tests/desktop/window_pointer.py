@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The window played with the mouse alone on a virtual X display: a Beginner
-game from the first click to the win, mines flagged by right clicks, the win
+game from the first click to the win, mines flagged by long presses and
+right clicks in turn, the win
 message and the Exit button clicked; then the window says over the panel
 that the game has closed, a click starts a new one, and Back closes that
 again on the smallest screen turned, with the notice over it.
@@ -68,6 +69,23 @@ class Window:
         # One state line at the press, one at the release.
         return until("state line after a click", lambda: self.states()[n + 1:])[0]
 
+    def long_press(self, x, y, scale):
+        """The left button held on panel pixel (x, y) until the window marks
+        the cell, then let go: the state line after it, and how long after
+        the press the mark was drawn (stand-in ms)."""
+        n = len(self.states())
+        self.display.xdotool("mousemove", "--window", self.wid, str(int((x + 0.5) * scale)),
+                             str(int((y + 0.5) * scale)))
+        self.display.xdotool("mousedown", "1")
+        pressed = until("state line at the press", lambda: self.states()[n:])[0]["at"]
+        # The cell's own update: the play clock's header may come between.
+        marked = until("update of the long press", lambda: [
+            e["at"] for e in self.lines() if e["event"] == "update" and e["at"] > pressed and
+            e["x"] <= x < e["x"] + e["w"] and e["y"] <= y < e["y"] + e["h"]])[0]
+        self.display.xdotool("mouseup", "1")
+        return until("state line at the release", lambda: self.states()[n + 1:])[0], \
+            marked - pressed
+
     def key(self, name):
         self.display.xdotool("key", name)
 
@@ -133,10 +151,16 @@ def play(display, quarn, work):
             raise Fault(f"the first click opened nothing: {state['board']}")
         cols = state["cols"]
         mines = [(i % cols, i // cols) for i in state["mine_at"]]
-        for x, y in mines:
-            state = win.click(*cell_point(state, x, y), 3, SCALE)
+        for k, (x, y) in enumerate(mines):
+            # A long press and a right click in turn.
+            if k % 2 == 0:
+                state, after = win.long_press(*cell_point(state, x, y), SCALE)
+                if after != 550:
+                    faults.append(f"the long press on ({x}, {y}) marked after {after} ms, not 550")
+            else:
+                state = win.click(*cell_point(state, x, y), 3, SCALE)
             if state["board"][y][x] != "F":
-                faults.append(f"a right click on ({x}, {y}) did not flag it: {state['board'][y]}")
+                faults.append(f"({x}, {y}) is not flagged: {state['board'][y]}")
         if state["flags"] != len(mines):
             faults.append(f"{state['flags']} flags for {len(mines)} mines")
         for y in range(state["rows"]):
@@ -215,7 +239,8 @@ def main():
         print("window_pointer: " + f, file=sys.stderr)
     if faults:
         return 1
-    print("window_pointer: a Beginner game won by mouse clicks at scale 1.5, the closed game"
+    print("window_pointer: a Beginner game won by mouse clicks at scale 1.5, flags by long"
+          " presses and right clicks, the closed game"
           " said over the panel, a click starting another, the notice at 394x526 turned")
     return 0
 
