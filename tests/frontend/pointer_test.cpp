@@ -394,6 +394,14 @@ TEST_F(Pointer, ATapWorksTheMenu) {
     EXPECT_EQ(ivhost::top_overlay(), ivhost::overlay_kind::none);
     EXPECT_EQ(g_game.cols, 16);
 
+    // With the submenu open, an item of the first level is still there to tap.
+    tap(button(BAR_MENU));
+    tap(item_with(1, MENU_DIFFICULTY));
+    ASSERT_EQ(ivhost::menu_depth(), 2);
+    tap(item_with(1, MENU_STATISTICS));
+    EXPECT_EQ(ivhost::top_overlay(), ivhost::overlay_kind::message);
+    tap({1, 1});
+
     tap(button(BAR_MENU));
     point outside{};
     ASSERT_TRUE(find_spot([](const ivhost::overlay_spot& s) { return !s.inside; }, &outside));
