@@ -123,6 +123,8 @@ void window_front_end::key_down(const SDL_KeyboardEvent& k) {
         return;
     }
     if (!ivhost::app_running()) {
+        // Keys typed before the notice showed were meant for the game.
+        if (!closed_said_) return;
         switch (k.keysym.scancode) {
             case SDL_SCANCODE_RETURN:
             case SDL_SCANCODE_RETURN2:
@@ -148,7 +150,8 @@ void window_front_end::key_down(const SDL_KeyboardEvent& k) {
 void window_front_end::mouse_button(const SDL_MouseButtonEvent& b) {
     const double t = event_ms(b.timestamp);
     if (!ivhost::app_running()) {
-        if (b.type == SDL_MOUSEBUTTONDOWN && b.button == SDL_BUTTON_LEFT) restart();
+        // A double click on the exit button is no new game.
+        if (closed_said_ && b.type == SDL_MOUSEBUTTONDOWN && b.button == SDL_BUTTON_LEFT) restart();
         return;
     }
     if (b.type == SDL_MOUSEBUTTONUP) {
