@@ -35,9 +35,15 @@ void core::set_up(const ivhost::options& opt) {
     ivhost::set_front_end(nullptr);
 }
 
-bool core::restart(double t) {
-    if (!ivhost::app_running() && app_.handler) start(opt_, app_, t);
-    return ivhost::app_running();
+bool core::restart(double t, int64_t clock_start) {
+    if (ivhost::app_running() || !app_.handler) return ivhost::app_running();
+    ivhost::options o = opt_;
+    o.clock_start = clock_start;
+    return start(o, app_, t);
+}
+
+void core::show_notice(const std::string& title, const std::string& text) {
+    ivhost::show_notice(title, text);
 }
 
 bool core::running() const {
@@ -46,6 +52,8 @@ bool core::running() const {
 
 void core::attach() {
     keys_.release_all();
+    press_ = {};
+    begun_ = false;
     shown_ = false;
     flash_until_ = -1;
     changed_.clear();
@@ -59,6 +67,7 @@ void core::begin(double t) {
     base_ = t - double(ivhost::now_ms());
     last_ = t;
     shown_ = true;
+    begun_ = true;
 }
 
 int64_t core::host_ms(double t) {
@@ -73,12 +82,22 @@ void core::send(int type, int code) {
 }
 
 void core::catch_up(int64_t target) {
-    // Each repeat at its time, after the timers due by then; the clock
-    // reaches the target even when the app closed on the way.
-    for (int64_t due = keys_.next_due(); due >= 0 && due <= target && ivhost::app_running();
-         due = keys_.next_due()) {
+    // The core's own events (a key's repeat, a pointer's long press) each
+    // at its time, after the timers due by then; the clock reaches the
+    // target even when the app closed on the way.
+    while (ivhost::app_running()) {
+        const int64_t repeat_due = keys_.next_due(), long_due = press_.long_due;
+        const int64_t due = long_due < 0     ? repeat_due
+                            : repeat_due < 0 ? long_due
+                                             : std::min(long_due, repeat_due);
+        if (due < 0 || due > target) break;
         if (due > ivhost::now_ms()) ivhost::advance_ms(due - ivhost::now_ms());
         if (!ivhost::app_running()) break;
+        if (due == long_due) {
+            press_.long_due = -1;
+            if (on_long_press_) on_long_press_(*this);
+            continue;
+        }
         const int code = keys_.fire(ivhost::now_ms());
         if (code >= 0) send(EVT_KEY_REPEAT, code);
     }
@@ -227,7 +246,9 @@ double core::step(double t) {
     double wake = -1;
     if (ivhost::app_running()) {
         const int64_t due = ivhost::next_due_ms(), repeat = keys_.next_due();
-        const int64_t next = due < 0 ? repeat : (repeat < 0 ? due : std::min(due, repeat));
+        int64_t next = due < 0 ? repeat : (repeat < 0 ? due : std::min(due, repeat));
+        if (press_.long_due >= 0)
+            next = next < 0 ? press_.long_due : std::min(next, press_.long_due);
         if (next >= 0) wake = base_ + double(next);
     }
     return earliest(wake, flash_until_);

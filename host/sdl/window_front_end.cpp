@@ -119,11 +119,86 @@ void window_front_end::key_down(const SDL_KeyboardEvent& k) {
         screenshot();
         return;
     }
+    if (!core_.running()) {
+        // Keys typed before the notice showed were meant for the game.
+        if (!closed_said_) return;
+        switch (k.keysym.scancode) {
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_RETURN2:
+            case SDL_SCANCODE_KP_ENTER:
+            case SDL_SCANCODE_SPACE:
+                restart();
+                break;
+            case SDL_SCANCODE_ESCAPE:
+                leaving_ = true;
+                break;
+            default:
+                break;
+        }
+        return;
+    }
     if (k.keysym.scancode == SDL_SCANCODE_F5) {
         core_.turn(event_ms(k.timestamp));
         return;
     }
     core_.key_down(k.keysym.scancode, reader_key(k.keysym), event_ms(k.timestamp));
+}
+
+void window_front_end::mouse_button(const SDL_MouseButtonEvent& b) {
+    const double t = event_ms(b.timestamp);
+    if (!core_.running()) {
+        // A double click on the exit button is no new game.
+        if (closed_said_ && b.type == SDL_MOUSEBUTTONDOWN && b.button == SDL_BUTTON_LEFT) restart();
+        return;
+    }
+    if (b.type == SDL_MOUSEBUTTONUP) {
+        // Only the release of the button that pressed ends the press.
+        if (b.button != pointer_button_) return;
+        pointer_button_ = 0;
+        core_.pointer_up(b.x, b.y, t);
+        trace_state();
+        return;
+    }
+    const int button = b.button == SDL_BUTTON_LEFT ? 0 : b.button == SDL_BUTTON_RIGHT ? 1 : -1;
+    if (button < 0) return;
+    pointer_button_ = b.button;
+    core_.pointer_down(b.x, b.y, button, t);
+    trace_state();
+}
+
+void window_front_end::trace_state() {
+    if (!opt_.trace || !core_.running()) return;
+    std::string o = "\"event\":\"state\"";
+    frontend::write_game_state(o);
+    emit_line(o);
+}
+
+void window_front_end::say_closed() {
+    closed_said_ = true;
+    if (frontend::game_in_english())
+        core_.show_notice("quarn has closed",
+                          "Return, Space or a click starts a new game; Escape or closing the "
+                          "window leaves.");
+    else
+        core_.show_notice("quarn закрыт",
+                          "Enter, пробел или щелчок — новая игра; Esc или закрытие окна "
+                          "— выход.");
+    std::fprintf(stderr,
+                 "quarn: the game has closed: Return, Space or a click in the window starts a "
+                 "new game; Escape or closing the window leaves\n");
+}
+
+void window_front_end::restart() {
+    // The session that closed saved at its exit; a new start forgets why
+    // that failed, so it is said now.
+    if (!core_.options().saves_refused && !core_.last_save_error().empty())
+        std::fprintf(stderr, "quarn: the settings and records were not saved: %s\n",
+                     core_.last_save_error().c_str());
+    core_.restart(real_ms(), static_cast<int64_t>(std::time(nullptr)));
+    closed_said_ = false;
+    pointer_button_ = 0;
+    dirty_ = true;
+    trace_state();
 }
 
 void window_front_end::screenshot() {
@@ -249,6 +324,7 @@ void window_front_end::handle(const SDL_Event& e) {
         case SDL_QUIT:
             // Closing the window is the reader closing the app: settings are saved.
             core_.close(real_ms());
+            leaving_ = true;
             break;
         case SDL_KEYDOWN:
             key_down(e.key);
@@ -256,10 +332,16 @@ void window_front_end::handle(const SDL_Event& e) {
         case SDL_KEYUP:
             core_.key_up(e.key.keysym.scancode, event_ms(e.key.timestamp));
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouse_button(e.button);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     core_.release_all(real_ms());
+                    core_.pointer_cancel(real_ms());
+                    pointer_button_ = 0;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -298,9 +380,13 @@ void window_front_end::run() {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     render();
-    while (core_.running()) {
+    trace_state();
+    leaving_ = false;
+    while (!leaving_) {
         const double wake = core_.step(real_ms());
-        if (!core_.running()) break;
+        // The game closed itself (Back, Exit, the menu's quit): the window
+        // stays until the player leaves it.
+        if (core_.app_closed() && !closed_said_) say_closed();
         if (dirty_ || core_.version() != drawn_version_) render();
         int timeout = -1;
         if (wake >= 0)
@@ -308,7 +394,7 @@ void window_front_end::run() {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             handle(e);
-            while (core_.running() && SDL_PollEvent(&e)) handle(e);
+            while (!leaving_ && SDL_PollEvent(&e)) handle(e);
         }
     }
     running_ = false;

@@ -47,6 +47,16 @@ class window_front_end : public event_lines::writer {
     double event_ms(uint32_t timestamp) const;
     void handle(const SDL_Event& e);
     void key_down(const SDL_KeyboardEvent& k);
+    // A mouse button over the window, in panel pixels (SDL scales the
+    // window's coordinates to the renderer's logical size, the panel's).
+    void mouse_button(const SDL_MouseButtonEvent& b);
+    // Once the game has closed: the window says so over the panel, and
+    // how to start it again or leave.
+    void say_closed();
+    void restart();
+    // --trace: the game's state line after a pointer event, which no key
+    // line could replay.
+    void trace_state();
     void screenshot();
     void render();
     void fit_to_panel(bool resize_window);
@@ -60,6 +70,11 @@ class window_front_end : public event_lines::writer {
     int tex_w_ = 0;
     int tex_h_ = 0;
     bool running_ = false;
+    // The player leaves: the window closes once the game has.
+    bool leaving_ = false;
+    bool closed_said_ = false;
+    // The SDL button whose press the core holds; 0 when none.
+    uint8_t pointer_button_ = 0;
     // The window must be drawn again (exposed, resized), whatever the panel.
     bool dirty_ = true;
     // The core's version last drawn.

@@ -278,13 +278,14 @@ TEST(CoreStart, StartsAndRestartsTheAppAfresh) {
     EXPECT_EQ(first[0].h, 1024);
     core.step(800);
     EXPECT_EQ(core.stand_in_ms(), 550);
-    EXPECT_TRUE(core.restart(900));  // still running: nothing happens
+    EXPECT_TRUE(core.restart(900, 2000000000));  // still running: nothing happens
     EXPECT_EQ(loads, 1);
     core.close(1000);
     EXPECT_FALSE(core.running());
-    ASSERT_TRUE(core.restart(5000));
+    ASSERT_TRUE(core.restart(5000, 2000000000));
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(core.stand_in_ms(), 0);
+    EXPECT_EQ(core.wall_seconds(), 2000000000);
     EXPECT_EQ(core.width(), 758);
     EXPECT_EQ(core.height(), 1024);
     EXPECT_EQ(core.paint(5000).size(), 1u);
