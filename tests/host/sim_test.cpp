@@ -11,6 +11,7 @@
 #include "event_lines.h"
 #include "png_read.h"
 #include "runner.h"
+#include "split_command_line.h"
 
 namespace fs = std::filesystem;
 
