@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "help_text.h"
 #include "key_repeat.h"
 #include "pc_keys.h"
 #include "printable.h"
@@ -226,29 +227,6 @@ std::string row_help(const option_row& r, program p) {
         default:
             return p == program::sim && r.help_sim ? r.help_sim : r.help;
     }
-}
-
-// `text` after `lead`, wrapped at word ends to 79 columns, the lines after
-// the first indented by `indent`.
-std::string wrapped(const std::string& lead, const std::string& text, size_t indent) {
-    constexpr size_t columns = 79;
-    std::string out = lead, line;
-    const size_t nl = lead.rfind('\n');
-    size_t at = nl == std::string::npos ? lead.size() : lead.size() - nl - 1;
-    for (size_t i = 0; i < text.size();) {
-        size_t end = text.find(' ', i);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(i, end - i);
-        if (!line.empty() && at + 1 + word.size() > columns) {
-            out += line + "\n" + std::string(indent, ' ');
-            line.clear();
-            at = indent;
-        }
-        at += (line.empty() ? 0 : 1) + word.size();
-        line += (line.empty() ? "" : " ") + word;
-        i = end + 1;
-    }
-    return out + line + "\n";
 }
 
 // The options of program p, one after another as its --help lists them.
