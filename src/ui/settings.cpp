@@ -10,35 +10,91 @@
 namespace {
 
 constexpr int32_t KEY_SIZE = 32;
+constexpr int32_t ANY_LOW = INT32_MIN;
+constexpr int32_t ANY_HIGH = INT32_MAX;
 
-void record_key(char* key, const char* stem, int32_t d) {
-    snprintf(key, KEY_SIZE, "%s%d", stem, static_cast<int>(d));
+int32_t get_difficulty(int32_t) {
+    return g_game.difficulty;
+}
+void set_difficulty_option(int32_t, int32_t v) {
+    g_game.difficulty = v;
+}
+int32_t get_question(int32_t) {
+    return g_game.question;
+}
+void set_question(int32_t, int32_t v) {
+    g_game.question = v;
+}
+int32_t get_timer(int32_t) {
+    return g_game.timer;
+}
+void set_timer(int32_t, int32_t v) {
+    g_game.timer = v;
+}
+int32_t get_language_option(int32_t) {
+    return get_language();
+}
+void set_language_option(int32_t, int32_t v) {
+    set_language(v);
+}
+int32_t get_best(int32_t d) {
+    return g_game.best[d];
+}
+void set_best(int32_t d, int32_t v) {
+    g_game.best[d] = v;
+}
+int32_t get_played(int32_t d) {
+    return g_game.played[d];
+}
+void set_played(int32_t d, int32_t v) {
+    g_game.played[d] = v;
+}
+int32_t get_won(int32_t d) {
+    return g_game.won[d];
+}
+void set_won(int32_t d, int32_t v) {
+    g_game.won[d] = v;
 }
 
-// A record the game could never have written: a best time below 1 s would
-// beat every win and so lock the record for good; counts below zero or more
-// wins than games would be shown as they stand.
-void keep_record_in_range(int32_t d) {
-    if (g_game.best[d] < 0) g_game.best[d] = 0;
-    if (g_game.played[d] < 0) g_game.played[d] = 0;
-    if (g_game.won[d] < 0) g_game.won[d] = 0;
+bool in_range(const setting* s, int32_t v) {
+    return v >= s->low && v <= s->high;
+}
+
+int32_t option_count() {
+    int32_t n = 0;
+    while (n < SETTINGS_TABLE_SIZE && settings_table[n].per_difficulty == 0) ++n;
+    return n;
+}
+
+// The k-th key a save writes; false past the last.
+bool key_at(int32_t k, const setting** row, int32_t* d) {
+    const int32_t options = option_count();
+    const int32_t records = SETTINGS_TABLE_SIZE - options;
+    if (k < 0 || k >= options + records * DIFFICULTY_COUNT) return false;
+    if (k < options) {
+        *row = &settings_table[k];
+        *d = 0;
+    } else {
+        *row = &settings_table[options + (k - options) % records];
+        *d = (k - options) / records;
+    }
+    return true;
+}
+
+// More wins than games would be shown as it stands.
+void keep_records_consistent(int32_t d) {
     if (g_game.won[d] > g_game.played[d]) g_game.won[d] = g_game.played[d];
 }
 
 // Whether the file we would save over already holds a value of ours: read
 // with two defaults, a key is present when either read gives a stored value.
 bool holds_our_values(inkview_config* cfg) {
-    static const char* const fixed_keys[] = {"difficulty", "question", "timer", "language"};
-    static const char* const record_stems[] = {"best", "played", "won"};
-    for (const char* key : fixed_keys) {
-        if (ReadInt(cfg, key, 0) != 0 || ReadInt(cfg, key, 1) != 1) return true;
-    }
+    const setting* s = nullptr;
+    int32_t d = 0;
     char key[KEY_SIZE];
-    for (int32_t d = 0; d < DIFFICULTY_COUNT; ++d) {
-        for (const char* stem : record_stems) {
-            record_key(key, stem, d);
-            if (ReadInt(cfg, key, 0) != 0 || ReadInt(cfg, key, 1) != 1) return true;
-        }
+    for (int32_t k = 0; key_at(k, &s, &d); ++k) {
+        setting_key(s, d, key, KEY_SIZE);
+        if (ReadInt(cfg, key, 0) != 0 || ReadInt(cfg, key, 1) != 1) return true;
     }
     return false;
 }
@@ -49,30 +105,47 @@ int32_t settings_unread = 0;
 
 }  // namespace
 
+// A best time below 1 s would beat every win and so lock the record for
+// good; a count below zero was never written. The language's absent -1 is
+// outside its range, so a file without one leaves the reader's.
+const setting settings_table[] = {
+    {"difficulty", 0, 0, 0, DIFFICULTY_COUNT - 1, get_difficulty, set_difficulty_option},
+    {"question", 0, 1, ANY_LOW, ANY_HIGH, get_question, set_question},
+    {"timer", 0, 1, ANY_LOW, ANY_HIGH, get_timer, set_timer},
+    {"language", 0, -1, 0, 1, get_language_option, set_language_option},
+    {"best", 1, 0, 0, ANY_HIGH, get_best, set_best},
+    {"played", 1, 0, 0, ANY_HIGH, get_played, set_played},
+    {"won", 1, 0, 0, ANY_HIGH, get_won, set_won},
+};
+const int32_t SETTINGS_TABLE_SIZE =
+    static_cast<int32_t>(sizeof settings_table / sizeof settings_table[0]);
+
+void setting_key(const setting* s, int32_t d, char* buf, uint32_t size) {
+    if (s->per_difficulty != 0) {
+        snprintf(buf, size, "%s%d", s->stem, static_cast<int>(d));
+    } else {
+        snprintf(buf, size, "%s", s->stem);
+    }
+}
+
 void load_settings() {
     inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
     settings_unread = cfg == nullptr ? 1 : 0;
     if (cfg == nullptr) return;
-    g_game.difficulty = ReadInt(cfg, "difficulty", 0);
-    g_game.question = ReadInt(cfg, "question", 1);
-    g_game.timer = ReadInt(cfg, "timer", 1);
-    // Only a real choice overrides the reader's language.
-    const int32_t language = ReadInt(cfg, "language", -1);
-    if (static_cast<uint32_t>(language) <= 1u) set_language(language);
+    const setting* s = nullptr;
+    int32_t d = 0;
     char key[KEY_SIZE];
-    for (int32_t d = 0; d < DIFFICULTY_COUNT; ++d) {
-        record_key(key, "best", d);
-        g_game.best[d] = ReadInt(cfg, key, 0);
-        record_key(key, "played", d);
-        g_game.played[d] = ReadInt(cfg, key, 0);
-        record_key(key, "won", d);
-        g_game.won[d] = ReadInt(cfg, key, 0);
-        keep_record_in_range(d);
+    for (int32_t k = 0; key_at(k, &s, &d); ++k) {
+        setting_key(s, d, key, KEY_SIZE);
+        const int32_t v = ReadInt(cfg, key, s->absent);
+        if (in_range(s, v)) {
+            s->set(d, v);
+        } else if (in_range(s, s->absent)) {
+            s->set(d, s->absent);
+        }
     }
     CloseConfig(cfg);
-    if (static_cast<uint32_t>(g_game.difficulty) >= static_cast<uint32_t>(DIFFICULTY_COUNT)) {
-        g_game.difficulty = 0;
-    }
+    for (d = 0; d < DIFFICULTY_COUNT; ++d) keep_records_consistent(d);
 }
 
 void save_settings() {
@@ -88,18 +161,12 @@ void save_settings() {
         // not open yet): from now on this run's values are the file's.
         settings_unread = 0;
     }
-    WriteInt(cfg, "difficulty", g_game.difficulty);
-    WriteInt(cfg, "question", g_game.question);
-    WriteInt(cfg, "timer", g_game.timer);
-    WriteInt(cfg, "language", get_language());
+    const setting* s = nullptr;
+    int32_t d = 0;
     char key[KEY_SIZE];
-    for (int32_t d = 0; d < DIFFICULTY_COUNT; ++d) {
-        record_key(key, "best", d);
-        WriteInt(cfg, key, g_game.best[d]);
-        record_key(key, "played", d);
-        WriteInt(cfg, key, g_game.played[d]);
-        record_key(key, "won", d);
-        WriteInt(cfg, key, g_game.won[d]);
+    for (int32_t k = 0; key_at(k, &s, &d); ++k) {
+        setting_key(s, d, key, KEY_SIZE);
+        WriteInt(cfg, key, s->get(d));
     }
     SaveConfig(cfg);
     CloseConfig(cfg);
