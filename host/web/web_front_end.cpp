@@ -12,7 +12,8 @@
 //       the lost keyboard, F5, leaving the page.
 //   web_step(t)  runs what is due; the page time of the next thing due, or -1.
 //   web_running(), web_width(), web_height(), web_saves() (goes up at every save of the data
-//       folder's files: the page then keeps them), web_state() (quarn-sim's state line).
+//       folder's files: the page then keeps them), web_state() (quarn-sim's state line),
+//       web_settings_file() (the game's settings file under the data folder).
 // Painting only what changed:
 //   int web_paint(t)  -1 while a full refresh shows black (paint the canvas black and call again
 //       after the flash, which web_step's wake time includes); else the number n of rectangles
@@ -37,6 +38,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -47,6 +49,7 @@
 #include "game_adapter.h"
 #include "inkview/host.h"
 #include "screens/reader_screens.h"
+#include "ui/settings.h"
 #include "ui/texts.h"
 #include "web_keys.h"
 
@@ -171,6 +174,13 @@ EMSCRIPTEN_KEEPALIVE const char* web_state() {
     std::string o = "\"event\":\"state\"";
     quarn_sim::write_game_app_state(o);
     g_text = "{" + o + "}";
+    return g_text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_settings_file() {
+    const std::string under = ivhost::host_path_under(data_root, SETTINGS_PATH);
+    const size_t folder = std::strlen(data_root) + 1;
+    g_text = under.size() > folder ? under.substr(folder) : "";
     return g_text.c_str();
 }
 
