@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "json_writer.h"
 #include "ui/texts.h"
 
 namespace desktop {
@@ -320,7 +321,9 @@ void window_front_end::run() {
 // The event lines of quarn-sim, with the time they happened at.
 void window_front_end::emit_line(const std::string& fields) {
     if (!opt_.trace) return;
-    std::printf("{%s,\"at\":%lld}\n", fields.c_str(), static_cast<long long>(ivhost::now_ms()));
+    std::string line = fields;
+    json::field(line, "at", ivhost::now_ms());
+    std::printf("{%s}\n", line.c_str());
     std::fflush(stdout);
 }
 

@@ -12,6 +12,7 @@
 
 #include "event_lines.h"
 #include "inkview/host.h"
+#include "json_writer.h"
 #include "printable.h"
 #include "screens/reader_screens.h"
 
@@ -388,7 +389,8 @@ class runner : public ivhost::front_end, public event_lines::writer {
     }
     void cmd_state(const words& w) {
         arity(w.a, 1);
-        std::string o = "\"event\":\"state\"";
+        std::string o;
+        json::text_field(o, "event", "state");
         if (app_.write_state) app_.write_state(o);
         emit_line(o);
     }

@@ -48,6 +48,7 @@
 #include "front_end_core.h"
 #include "game_adapter.h"
 #include "inkview/host.h"
+#include "json_writer.h"
 #include "screens/reader_screens.h"
 #include "ui/settings.h"
 #include "ui/texts.h"
@@ -171,7 +172,8 @@ EMSCRIPTEN_KEEPALIVE uint32_t web_saves() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_state() {
-    std::string o = "\"event\":\"state\"";
+    std::string o;
+    json::text_field(o, "event", "state");
     quarn_sim::write_game_app_state(o);
     g_text = "{" + o + "}";
     return g_text.c_str();

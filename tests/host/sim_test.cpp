@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "event_lines.h"
+#include "json_writer.h"
 #include "png_read.h"
 #include "runner.h"
 
@@ -404,11 +405,11 @@ TEST(JsonString, EscapesAndKeepsUtf8) {
     };
     for (auto& c : cases) {
         std::string o;
-        event_lines::json_string(o, c.in);
+        json::string(o, c.in);
         EXPECT_EQ(o, c.out) << c.in;
     }
     std::string o;
-    event_lines::json_string(o, static_cast<const char*>(nullptr));
+    json::string(o, static_cast<const char*>(nullptr));
     EXPECT_EQ(o, "null");
 }
 
