@@ -26,8 +26,7 @@
 //       new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4), w, h) (again after
 //       each call: the memory may grow), and put each rectangle with
 //       ctx.putImageData(image, 0, 0, x, y, w, h).
-//   web_panel_version(), web_flashing(t): the older way (a whole repaint whenever the version
-//       changed), still kept.
+//   web_flashing(t)  1 while a full refresh shows black at t, as web_paint's -1 says.
 // Choices, from the C++ that holds them:
 //   const char* web_choices()  JSON: {"screens":[{"name","width","height","what"}...],
 //       "side":{"min","max"}, "scale":{"min","max"}, "panels":["changed","strict","image"],
@@ -141,10 +140,6 @@ EMSCRIPTEN_KEEPALIVE int web_width() {
 
 EMSCRIPTEN_KEEPALIVE int web_height() {
     return ivhost::height();
-}
-
-EMSCRIPTEN_KEEPALIVE uint32_t web_panel_version() {
-    return g_core.version();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_flashing(double t) {
