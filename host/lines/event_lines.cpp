@@ -35,23 +35,29 @@ void menu_items(std::string& out, const menu_item* items) {
     menu_level(out, items, 0);
 }
 
-std::string message(int icon, const std::string& title, const std::string& text, int timeout_ms) {
+namespace {
+
+// A message's or a dialog's start: its box, title and text.
+std::string box(const char* event, int icon, const std::string& title, const std::string& text) {
     std::string o;
-    json::text_field(o, "event", "message");
+    json::text_field(o, "event", event);
     json::field(o, "icon", icon);
     json::text_field(o, "title", title);
     json::text_field(o, "text", text);
+    return o;
+}
+
+}  // namespace
+
+std::string message(int icon, const std::string& title, const std::string& text, int timeout_ms) {
+    std::string o = box("message", icon, title, text);
     json::field(o, "timeout", timeout_ms);
     return o;
 }
 
 std::string dialog(int icon, const std::string& title, const std::string& text,
                    const std::string& button1, const std::string& button2) {
-    std::string o;
-    json::text_field(o, "event", "dialog");
-    json::field(o, "icon", icon);
-    json::text_field(o, "title", title);
-    json::text_field(o, "text", text);
+    std::string o = box("dialog", icon, title, text);
     json::name(o, "buttons");
     o += '[';
     json::string(o, button1);

@@ -1,12 +1,23 @@
 #include "game_state_line.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "json_writer.h"
 
 namespace quarn_sim {
 
 namespace {
+
+// A run of the line's numbers, each where the view holds it.
+struct number {
+    const char* name;
+    int32_t quarn_view::*at;
+};
+
+void numbers(std::string& o, const quarn_view& g, std::initializer_list<number> list) {
+    for (const number& n : list) json::field(o, n.name, g.*n.at);
+}
 
 char cell_char(const quarn_view_cell& c) {
     if (c.loss == QUARN_VIEW_LOSS_WRONG_FLAG) return 'W';
@@ -26,33 +37,37 @@ char cell_char(const quarn_view_cell& c) {
 }  // namespace
 
 void write_game_state(const quarn_view& g, std::string& o) {
+    using v = quarn_view;
     const int32_t cols = std::clamp(g.cols, 0, QUARN_VIEW_MAX_COLS);
     const int32_t rows = std::clamp(g.rows, 0, QUARN_VIEW_MAX_ROWS);
     const int32_t records = std::clamp(g.difficulty_count, 0, QUARN_VIEW_MAX_DIFFICULTIES);
-    json::field(o, "phase", g.phase);
-    json::field(o, "difficulty", g.difficulty);
-    json::field(o, "cols", g.cols);
-    json::field(o, "rows", g.rows);
-    json::field(o, "mines", g.mines);
-    json::field(o, "mines_placed", g.mines_placed);
-    json::field(o, "flags", g.flags);
-    json::field(o, "safe_left", g.safe_left);
+    numbers(o, g,
+            {{"phase", &v::phase},
+             {"difficulty", &v::difficulty},
+             {"cols", &v::cols},
+             {"rows", &v::rows},
+             {"mines", &v::mines},
+             {"mines_placed", &v::mines_placed},
+             {"flags", &v::flags},
+             {"safe_left", &v::safe_left}});
     json::array_field(o, "cursor", {g.cursor_x, g.cursor_y});
     json::array_field(o, "prev", {g.prev_x, g.prev_y});
-    json::field(o, "bar_focus", g.bar_focus);
-    json::field(o, "bar_selection", g.bar_selection);
-    json::field(o, "question", g.question);
-    json::field(o, "timer", g.timer);
-    json::field(o, "start_time", g.start_time);
-    json::field(o, "end_time", g.end_time);
-    json::field(o, "new_record", g.new_record);
+    numbers(o, g,
+            {{"bar_focus", &v::bar_focus},
+             {"bar_selection", &v::bar_selection},
+             {"question", &v::question},
+             {"timer", &v::timer},
+             {"start_time", &v::start_time},
+             {"end_time", &v::end_time},
+             {"new_record", &v::new_record}});
     json::array_field(o, "best", g.best, records);
     json::array_field(o, "played", g.played, records);
     json::array_field(o, "won", g.won, records);
-    json::field(o, "language", g.language);
-    json::field(o, "key_test", g.key_test);
-    json::field(o, "clock_armed", g.clock_armed);
-    json::field(o, "elapsed", g.elapsed);
+    numbers(o, g,
+            {{"language", &v::language},
+             {"key_test", &v::key_test},
+             {"clock_armed", &v::clock_armed},
+             {"elapsed", &v::elapsed}});
     json::name(o, "board");
     o += '[';
     for (int32_t y = 0; y < rows; ++y) {
@@ -72,19 +87,19 @@ void write_game_state(const quarn_view& g, std::string& o) {
     o += ']';
     json::name(o, "layout");
     o += '{';
-    json::field(o, "screen_w", g.screen_w);
-    json::field(o, "screen_h", g.screen_h);
-    json::field(o, "header_h", g.header_h);
-    json::field(o, "cell_size", g.cell_size);
-    json::field(o, "board_x", g.board_x);
-    json::field(o, "board_y", g.board_y);
-    json::field(o, "board_w", g.board_w);
-    json::field(o, "board_h", g.board_h);
-    json::field(o, "hint_y", g.hint_y);
+    numbers(o, g,
+            {{"screen_w", &v::screen_w},
+             {"screen_h", &v::screen_h},
+             {"header_h", &v::header_h},
+             {"cell_size", &v::cell_size},
+             {"board_x", &v::board_x},
+             {"board_y", &v::board_y},
+             {"board_w", &v::board_w},
+             {"board_h", &v::board_h},
+             {"hint_y", &v::hint_y}});
     json::array_field(o, "button_x", g.button_x, QUARN_VIEW_BUTTONS);
-    json::field(o, "button_y", g.button_y);
-    json::field(o, "button_w", g.button_w);
-    json::field(o, "button_h", g.button_h);
+    numbers(o, g,
+            {{"button_y", &v::button_y}, {"button_w", &v::button_w}, {"button_h", &v::button_h}});
     o += '}';
 }
 
