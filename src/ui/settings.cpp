@@ -60,22 +60,33 @@ bool in_range(const setting* s, int32_t v) {
     return v >= s->low && v <= s->high;
 }
 
-int32_t option_count() {
+int32_t rows_of(int32_t per_difficulty) {
     int32_t n = 0;
-    while (n < SETTINGS_TABLE_SIZE && settings_table[n].per_difficulty == 0) ++n;
+    for (int32_t i = 0; i < SETTINGS_TABLE_SIZE; ++i) {
+        if (settings_table[i].per_difficulty == per_difficulty) ++n;
+    }
     return n;
 }
 
-// The k-th key a save writes; false past the last.
+const setting* nth_row(int32_t per_difficulty, int32_t n) {
+    for (int32_t i = 0; i < SETTINGS_TABLE_SIZE; ++i) {
+        if (settings_table[i].per_difficulty != per_difficulty) continue;
+        if (n-- == 0) return &settings_table[i];
+    }
+    return nullptr;
+}
+
+// The k-th key a save writes, the options first, then each difficulty's
+// records, each in the table's order; false past the last.
 bool key_at(int32_t k, const setting** row, int32_t* d) {
-    const int32_t options = option_count();
-    const int32_t records = SETTINGS_TABLE_SIZE - options;
+    const int32_t options = rows_of(0);
+    const int32_t records = rows_of(1);
     if (k < 0 || k >= options + records * DIFFICULTY_COUNT) return false;
     if (k < options) {
-        *row = &settings_table[k];
+        *row = nth_row(0, k);
         *d = 0;
     } else {
-        *row = &settings_table[options + (k - options) % records];
+        *row = nth_row(1, (k - options) % records);
         *d = (k - options) / records;
     }
     return true;
