@@ -13,48 +13,9 @@ constexpr int32_t KEY_SIZE = 32;
 constexpr int32_t ANY_LOW = INT32_MIN;
 constexpr int32_t ANY_HIGH = INT32_MAX;
 
-int32_t get_difficulty(int32_t) {
-    return g_game.difficulty;
-}
-void set_difficulty_option(int32_t, int32_t v) {
-    g_game.difficulty = v;
-}
-int32_t get_question(int32_t) {
-    return g_game.question;
-}
-void set_question(int32_t, int32_t v) {
-    g_game.question = v;
-}
-int32_t get_timer(int32_t) {
-    return g_game.timer;
-}
-void set_timer(int32_t, int32_t v) {
-    g_game.timer = v;
-}
-int32_t get_language_option(int32_t) {
-    return get_language();
-}
-void set_language_option(int32_t, int32_t v) {
-    set_language(v);
-}
-int32_t get_best(int32_t d) {
-    return g_game.best[d];
-}
-void set_best(int32_t d, int32_t v) {
-    g_game.best[d] = v;
-}
-int32_t get_played(int32_t d) {
-    return g_game.played[d];
-}
-void set_played(int32_t d, int32_t v) {
-    g_game.played[d] = v;
-}
-int32_t get_won(int32_t d) {
-    return g_game.won[d];
-}
-void set_won(int32_t d, int32_t v) {
-    g_game.won[d] = v;
-}
+// The language is ui/texts' own; the file's value passes through here,
+// -1 while the file gives none.
+int32_t file_language = -1;
 
 bool in_range(const setting* s, int32_t v) {
     return v >= s->low && v <= s->high;
@@ -120,13 +81,13 @@ int32_t settings_unread = 0;
 // good; a count below zero was never written. The language's absent -1 is
 // outside its range, so a file without one leaves the reader's.
 const setting settings_table[] = {
-    {"difficulty", 0, 0, 0, DIFFICULTY_COUNT - 1, get_difficulty, set_difficulty_option},
-    {"question", 0, 1, ANY_LOW, ANY_HIGH, get_question, set_question},
-    {"timer", 0, 1, ANY_LOW, ANY_HIGH, get_timer, set_timer},
-    {"language", 0, -1, 0, 1, get_language_option, set_language_option},
-    {"best", 1, 0, 0, ANY_HIGH, get_best, set_best},
-    {"played", 1, 0, 0, ANY_HIGH, get_played, set_played},
-    {"won", 1, 0, 0, ANY_HIGH, get_won, set_won},
+    {"difficulty", 0, 0, 0, DIFFICULTY_COUNT - 1, &g_game.difficulty},
+    {"question", 0, 1, ANY_LOW, ANY_HIGH, &g_game.question},
+    {"timer", 0, 1, ANY_LOW, ANY_HIGH, &g_game.timer},
+    {"language", 0, -1, 0, 1, &file_language},
+    {"best", 1, 0, 0, ANY_HIGH, g_game.best},
+    {"played", 1, 0, 0, ANY_HIGH, g_game.played},
+    {"won", 1, 0, 0, ANY_HIGH, g_game.won},
 };
 const int32_t SETTINGS_TABLE_SIZE =
     static_cast<int32_t>(sizeof settings_table / sizeof settings_table[0]);
@@ -143,6 +104,7 @@ void load_settings() {
     inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
     settings_unread = cfg == nullptr ? 1 : 0;
     if (cfg == nullptr) return;
+    file_language = -1;
     const setting* s = nullptr;
     int32_t d = 0;
     char key[KEY_SIZE];
@@ -150,12 +112,13 @@ void load_settings() {
         setting_key(s, d, key, KEY_SIZE);
         const int32_t v = ReadInt(cfg, key, s->absent);
         if (in_range(s, v)) {
-            s->set(d, v);
+            s->at[d] = v;
         } else if (in_range(s, s->absent)) {
-            s->set(d, s->absent);
+            s->at[d] = s->absent;
         }
     }
     CloseConfig(cfg);
+    if (file_language >= 0) set_language(file_language);
     for (d = 0; d < DIFFICULTY_COUNT; ++d) keep_records_consistent(d);
 }
 
@@ -172,12 +135,13 @@ void save_settings() {
         // not open yet): from now on this run's values are the file's.
         settings_unread = 0;
     }
+    file_language = get_language();
     const setting* s = nullptr;
     int32_t d = 0;
     char key[KEY_SIZE];
     for (int32_t k = 0; key_at(k, &s, &d); ++k) {
         setting_key(s, d, key, KEY_SIZE);
-        WriteInt(cfg, key, s->get(d));
+        WriteInt(cfg, key, s->at[d]);
     }
     SaveConfig(cfg);
     CloseConfig(cfg);

@@ -14,8 +14,7 @@ struct setting {
     int32_t per_difficulty;
     int32_t absent;  // what a missing key reads as
     int32_t low, high;
-    int32_t (*get)(int32_t d);
-    void (*set)(int32_t d, int32_t value);
+    int32_t* at;  // the value; a record's for difficulty d is at[d]
 };
 
 // Every key the game reads and writes, in the order a save writes them: the
