@@ -14,13 +14,11 @@
 #include <system_error>
 #include <vector>
 
-#include "app/event_handler.h"
 #include "data_lock.h"
 #include "desktop_options.h"
-#include "inkview/host.h"
+#include "game_app.h"
 #include "printable.h"
 #include "screens/reader_screens.h"
-#include "ui/settings.h"
 #include "window_front_end.h"
 
 namespace {
@@ -130,7 +128,7 @@ int no_display(const std::string& why, const desktop::desktop_options& opt,
 
 // The game's settings file under the data folder, for messages.
 std::string settings_file(const desktop::desktop_options& opt) {
-    return ivhost::host_path_under(opt.root, SETTINGS_PATH);
+    return frontend::game_settings_file(opt.root);
 }
 
 }  // namespace
@@ -219,23 +217,20 @@ int main(int argc, char** argv) {
     io.clock_start = static_cast<int64_t>(std::time(nullptr));
     io.panel = opt.panel;
     io.saves_refused = folder_taken;
-    ivhost::reset(io);
 
     int status = 0;
     {
         desktop::window_front_end window(opt);
         window.set_settings_file(settings_file(opt));
-        if (!window.open(&error)) {
+        if (!window.open(io, &error)) {
             std::fprintf(stderr, "quarn: %s\n", error.c_str());
             status = 1;
         } else {
-            ivhost::set_front_end(&window);
-            InkViewMain(event_handler);
-            ivhost::set_front_end(nullptr);
+            window.run();
             // The save at exit is the one that keeps this session's records.
-            if (!folder_taken && !ivhost::last_save_error().empty())
+            if (!folder_taken && !window.last_save_error().empty())
                 std::fprintf(stderr, "quarn: the settings and records were not saved: %s\n",
-                             ivhost::last_save_error().c_str());
+                             window.last_save_error().c_str());
         }
     }
     SDL_Quit();

@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "game_app.h"
 #include "json_writer.h"
-#include "ui/texts.h"
 
 namespace desktop {
 
@@ -80,10 +80,9 @@ window_front_end::~window_front_end() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool window_front_end::open(std::string* error) {
-    window_ =
-        SDL_CreateWindow("quarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ivhost::width(),
-                         ivhost::height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+bool window_front_end::open(const ivhost::options& io, std::string* error) {
+    window_ = SDL_CreateWindow("quarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, io.width,
+                               io.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -94,13 +93,13 @@ bool window_front_end::open(std::string* error) {
         *error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
+    core_.start(io, frontend::game_app(), real_ms());
     fit_to_panel(true);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     if (!texture_) {
         *error = std::string("cannot make the panel's texture: ") + SDL_GetError();
         return false;
     }
-    core_.attach();
     return true;
 }
 
@@ -121,11 +120,86 @@ void window_front_end::key_down(const SDL_KeyboardEvent& k) {
         screenshot();
         return;
     }
+    if (!core_.running()) {
+        // Keys typed before the notice showed were meant for the game.
+        if (!closed_said_) return;
+        switch (k.keysym.scancode) {
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_RETURN2:
+            case SDL_SCANCODE_KP_ENTER:
+            case SDL_SCANCODE_SPACE:
+                restart();
+                break;
+            case SDL_SCANCODE_ESCAPE:
+                leaving_ = true;
+                break;
+            default:
+                break;
+        }
+        return;
+    }
     if (k.keysym.scancode == SDL_SCANCODE_F5) {
         core_.turn(event_ms(k.timestamp));
         return;
     }
     core_.key_down(k.keysym.scancode, reader_key(k.keysym), event_ms(k.timestamp));
+}
+
+void window_front_end::mouse_button(const SDL_MouseButtonEvent& b) {
+    const double t = event_ms(b.timestamp);
+    if (!core_.running()) {
+        // A double click on the exit button is no new game.
+        if (closed_said_ && b.type == SDL_MOUSEBUTTONDOWN && b.button == SDL_BUTTON_LEFT) restart();
+        return;
+    }
+    if (b.type == SDL_MOUSEBUTTONUP) {
+        // Only the release of the button that pressed ends the press.
+        if (b.button != pointer_button_) return;
+        pointer_button_ = 0;
+        core_.pointer_up(b.x, b.y, t);
+        trace_state();
+        return;
+    }
+    const int button = b.button == SDL_BUTTON_LEFT ? 0 : b.button == SDL_BUTTON_RIGHT ? 1 : -1;
+    if (button < 0) return;
+    pointer_button_ = b.button;
+    core_.pointer_down(b.x, b.y, button, t);
+    trace_state();
+}
+
+void window_front_end::trace_state() {
+    if (!opt_.trace || !core_.running()) return;
+    std::string o = "\"event\":\"state\"";
+    frontend::write_game_state(o);
+    emit_line(o);
+}
+
+void window_front_end::say_closed() {
+    closed_said_ = true;
+    if (frontend::game_in_english())
+        core_.show_notice("quarn has closed",
+                          "Return, Space or a click starts a new game; Escape or closing the "
+                          "window leaves.");
+    else
+        core_.show_notice("quarn закрыт",
+                          "Enter, пробел или щелчок — новая игра; Esc или закрытие окна "
+                          "— выход.");
+    std::fprintf(stderr,
+                 "quarn: the game has closed: Return, Space or a click in the window starts a "
+                 "new game; Escape or closing the window leaves\n");
+}
+
+void window_front_end::restart() {
+    // The session that closed saved at its exit; a new start forgets why
+    // that failed, so it is said now.
+    if (!core_.options().saves_refused && !core_.last_save_error().empty())
+        std::fprintf(stderr, "quarn: the settings and records were not saved: %s\n",
+                     core_.last_save_error().c_str());
+    core_.restart(real_ms(), static_cast<int64_t>(std::time(nullptr)));
+    closed_said_ = false;
+    pointer_button_ = 0;
+    dirty_ = true;
+    trace_state();
 }
 
 void window_front_end::screenshot() {
@@ -154,7 +228,7 @@ void window_front_end::screenshot() {
                 continue;
             }
             errno = 0;
-            if (!ivhost::write_png(p.string())) {
+            if (!core_.write_png(p.string())) {
                 reason = errno ? std::strerror(errno) : "the PNG could not be written";
                 break;
             }
@@ -168,7 +242,7 @@ void window_front_end::screenshot() {
 }
 
 void window_front_end::fit_to_panel(bool resize_window) {
-    int w = ivhost::width(), h = ivhost::height();
+    const int w = core_.width(), h = core_.height();
     if (texture_) SDL_DestroyTexture(texture_);
     // The core's pixels 0xFFgggggg read the same as ARGB.
     texture_ =
@@ -222,7 +296,7 @@ void window_front_end::fit_to_panel(bool resize_window) {
 
 void window_front_end::render() {
     dirty_ = false;
-    if (ivhost::width() != tex_w_ || ivhost::height() != tex_h_) fit_to_panel(true);
+    if (core_.width() != tex_w_ || core_.height() != tex_h_) fit_to_panel(true);
     drawn_version_ = core_.version();
     const double now = real_ms();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -251,6 +325,7 @@ void window_front_end::handle(const SDL_Event& e) {
         case SDL_QUIT:
             // Closing the window is the reader closing the app: settings are saved.
             core_.close(real_ms());
+            leaving_ = true;
             break;
         case SDL_KEYDOWN:
             key_down(e.key);
@@ -258,10 +333,16 @@ void window_front_end::handle(const SDL_Event& e) {
         case SDL_KEYUP:
             core_.key_up(e.key.keysym.scancode, event_ms(e.key.timestamp));
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouse_button(e.button);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     core_.release_all(real_ms());
+                    core_.pointer_cancel(real_ms());
+                    pointer_button_ = 0;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -284,12 +365,11 @@ void window_front_end::handle(const SDL_Event& e) {
 }
 
 void window_front_end::run() {
-    core_.begin(real_ms());
     running_ = true;
     // Why the game shows the language it does: one it saved wins over the
     // reader's setting that --lang or the locale stands for, so a language
     // other than that one is the saved one.
-    const bool english = get_language() == LANG_ENGLISH;
+    const bool english = frontend::game_in_english();
     std::string why;
     if (english != (opt_.language == "en"))
         why = "saved by the game in " + settings_file_ +
@@ -301,9 +381,13 @@ void window_front_end::run() {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     render();
-    while (ivhost::app_running()) {
+    trace_state();
+    leaving_ = false;
+    while (!leaving_) {
         const double wake = core_.step(real_ms());
-        if (!ivhost::app_running()) break;
+        // The game closed itself (Back, Exit, the menu's quit): the window
+        // stays until the player leaves it.
+        if (core_.app_closed() && !closed_said_) say_closed();
         if (dirty_ || core_.version() != drawn_version_) render();
         int timeout = -1;
         if (wake >= 0)
@@ -311,7 +395,7 @@ void window_front_end::run() {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             handle(e);
-            while (ivhost::app_running() && SDL_PollEvent(&e)) handle(e);
+            while (!leaving_ && SDL_PollEvent(&e)) handle(e);
         }
     }
     running_ = false;
@@ -322,7 +406,7 @@ void window_front_end::run() {
 void window_front_end::emit_line(const std::string& fields) {
     if (!opt_.trace) return;
     std::string line = fields;
-    json::field(line, "at", ivhost::now_ms());
+    json::field(line, "at", core_.stand_in_ms());
     std::printf("{%s}\n", line.c_str());
     std::fflush(stdout);
 }

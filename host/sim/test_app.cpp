@@ -5,7 +5,8 @@
 //   up     shows a message box (3 s);     down  arms a ticking timer (1 s, 3 runs)
 //   left   draws without pushing;         right calls CloseApp at once
 //   0x19   clears the ticking timer
-// Key presses are counted and the count is kept in a settings file.
+// Key presses are counted and the count is kept in a settings file; key
+// repeats are counted too.
 #include "test_app.h"
 
 #include <cstdio>
@@ -20,7 +21,7 @@ namespace {
 
 const char* const settings_path = "/mnt/ext1/system/config/test_app.cfg";
 
-int presses = 0, saved_presses = -1, last_menu = 0, last_dialog = 0, ticks = 0;
+int presses = 0, repeats = 0, saved_presses = -1, last_menu = 0, last_dialog = 0, ticks = 0;
 int last_event = 0, starts = 0;
 int font_opened = -1;  // the last paint: 1 a font opened, 0 none
 std::string language;
@@ -145,8 +146,10 @@ int handler(int type, int par1, int) {
         case EVT_KEY_PRESS:
             key(par1);
             return 1;
-        case EVT_KEY_RELEASE:
         case EVT_KEY_REPEAT:
+            ++repeats;
+            return 1;
+        case EVT_KEY_RELEASE:
             return 1;
         default:
             return 0;
@@ -155,6 +158,7 @@ int handler(int type, int par1, int) {
 
 void write_state(std::string& o) {
     json::field(o, "presses", presses);
+    json::field(o, "repeats", repeats);
     json::field(o, "saved_presses", saved_presses);
     json::field(o, "last_menu", last_menu);
     json::field(o, "last_dialog", last_dialog);
@@ -167,7 +171,7 @@ void write_state(std::string& o) {
 }
 
 void on_load() {
-    last_menu = last_dialog = ticks = 0;
+    last_menu = last_dialog = ticks = repeats = 0;
 }
 
 }  // namespace test_app

@@ -248,6 +248,43 @@ TEST_F(Sim, TimersRunAsVirtualTimePasses) {
     EXPECT_NE(h.state().find("\"ticks\":1,"), std::string::npos) << h.state();
 }
 
+// A held key repeats as a reader's does: first 600 ms after the press, then
+// every 150 ms, a repeat due at the release still coming before it; the
+// clock reaches the end of the hold.
+TEST_F(Sim, HoldGivesTheReadersRepeats) {
+    const struct {
+        const char* script;
+        int repeats;
+        int64_t now;  // the app's clock afterwards, s
+    } cases[] = {
+        {"hold ok 0", 0, 1000000000},
+        {"hold ok 599", 0, 1000000000},
+        {"hold ok 600", 1, 1000000000},
+        {"hold ok 749", 1, 1000000000},
+        {"hold ok 750", 2, 1000000000},
+        {"hold ok 1000", 3, 1000000001},
+        {"hold ok 2100", 11, 1000000002},
+        {"hold ok 600\nhold ok 600", 2, 1000000001},
+        // Repeats go to an open message box as the key's press did: swallowed.
+        {"tap up\nhold ok 1000", 0, 1000000001},
+    };
+    for (const auto& c : cases) {
+        const result r = run(std::string("start\n") + c.script + "\nstate\n");
+        ASSERT_EQ(r.status, 0) << c.script << ": " << r.err;
+        EXPECT_NE(r.state().find("\"repeats\":" + std::to_string(c.repeats) + ","),
+                  std::string::npos)
+            << c.script << ": " << r.state();
+        EXPECT_NE(r.state().find("\"now\":" + std::to_string(c.now)), std::string::npos)
+            << c.script << ": " << r.state();
+    }
+    // A press that closes the app ends the hold there: the next start goes
+    // on from the time of the press.
+    const result closed = run("start\nhold right 1000\nstart\nstate\n");
+    ASSERT_EQ(closed.status, 0) << closed.err;
+    EXPECT_NE(closed.state().find("\"repeats\":0,"), std::string::npos) << closed.state();
+    EXPECT_NE(closed.state().find("\"now\":1000000000"), std::string::npos) << closed.state();
+}
+
 TEST_F(Sim, BeforeStartCommandsSetClockScreenAndLanguage) {
     const result r =
         run("clock 5000\nscreen 800 480\nlanguage ru_RU.UTF-8\nstart\nwait 2500\nstate\n");

@@ -5,7 +5,7 @@
 
 #include "json_writer.h"
 
-namespace quarn_sim {
+namespace event_lines {
 
 namespace {
 
@@ -103,4 +103,4 @@ void write_game_state(const quarn_view& g, std::string& o) {
     o += '}';
 }
 
-}  // namespace quarn_sim
+}  // namespace event_lines
