@@ -10,6 +10,7 @@
 
 #include "json_writer.h"
 #include "key_repeat.h"
+#include "pc_keys.h"
 #include "printable.h"
 #include "screens/reader_screens.h"
 #include "small_file.h"
@@ -163,17 +164,15 @@ std::string usage_text() {
          "  --trace            print key, update, timer and overlay events as JSON lines\n"
          "  --help             this text\n"
          "\n"
-         "Keys:\n"
-         "  arrows                       move\n"
-         "  Return, keypad Enter, Space  OK: open; hold: flag, \"?\", none in turn\n"
-         "  M, F1, Menu                  menu; hold for a new game\n"
-         "  Escape, Backspace            back: quit\n"
-         "  Page Up, Page Down           the page keys (left, right)\n"
-         "  +, -                         the + and - keys (up, down)\n"
-         "  F5                           turn the reader (portrait / landscape)\n"
+         "Keys (PC keys, the reader's key they stand for: what it does):\n";
+    s += frontend::keys_help();
+    s += "  F5                           turn the reader (portrait / landscape)\n"
          "  F12                          save a PNG of the panel in the pictures\n"
          "                               folder (xdg-user-dir PICTURES), else the\n"
-         "                               data folder\n";
+         "                               data folder\n"
+         "A click opens a cell (on a number, its neighbours) or presses a bar button, or\n"
+         "answers a message or dialog; a right click or a long press marks a cell as a\n"
+         "long OK does.\n";
     char hold[160];
     std::snprintf(hold, sizeof hold,
                   "A held key repeats after %d ms, then every %d ms, as on the reader.\n",
@@ -220,7 +219,7 @@ std::string choices_json() {
         json::separate(o);
         json::string(o, l);
     }
-    return o + "]}";
+    return o + "],\"keys\":" + frontend::keys_json() + "}";
 }
 
 parse_result parse_options(const std::vector<std::string>& args, const env_lookup& env,

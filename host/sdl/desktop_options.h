@@ -72,7 +72,8 @@ std::string usage_text();
 
 // What the options take, which the page offers as its choices too, as JSON:
 // {"screens":[{"name","width","height","what"}...],"side":{"min","max"},
-// "scale":{"min","max"},"panels":[...],"languages":[...]}.
+// "scale":{"min","max"},"panels":[...],"languages":[...],
+// "keys":[{"pc":[...],"reader","does","held"}...]} (the PC keys' table).
 std::string choices_json();
 
 }  // namespace desktop

@@ -12,61 +12,30 @@
 
 #include "game_app.h"
 #include "json_writer.h"
+#include "pc_keys.h"
 
 namespace desktop {
 
 int reader_key(const SDL_Keysym& key) {
-    // Physical keys, so that every keyboard layout plays the same.
-    switch (key.scancode) {
-        case SDL_SCANCODE_UP:
-            return KEY_CODE_UP;
-        case SDL_SCANCODE_DOWN:
-            return KEY_CODE_DOWN;
-        case SDL_SCANCODE_LEFT:
-            return KEY_CODE_LEFT;
-        case SDL_SCANCODE_RIGHT:
-            return KEY_CODE_RIGHT;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_RETURN2:
-        case SDL_SCANCODE_KP_ENTER:
-        case SDL_SCANCODE_SPACE:
-            return KEY_CODE_OK;
-        case SDL_SCANCODE_F1:
-        case SDL_SCANCODE_MENU:
-        case SDL_SCANCODE_APPLICATION:
-            return KEY_CODE_MENU;
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_BACKSPACE:
-        case SDL_SCANCODE_AC_BACK:
-            return KEY_CODE_BACK;
-        case SDL_SCANCODE_PAGEUP:
-            return KEY_CODE_PREV;
-        case SDL_SCANCODE_PAGEDOWN:
-            return KEY_CODE_NEXT;
-        case SDL_SCANCODE_KP_PLUS:
-            return KEY_CODE_PLUS;
-        case SDL_SCANCODE_KP_MINUS:
-            return KEY_CODE_MINUS;
-        default:
-            break;
+    // SDL's keycode of a key that prints is the character, as Unicode.
+    std::string printed;
+    const uint32_t c = static_cast<uint32_t>(key.sym);
+    if (!(c & SDLK_SCANCODE_MASK) && c > 0 && c < 0x110000) {
+        if (c < 0x80) {
+            printed = std::string(1, static_cast<char>(c));
+        } else if (c < 0x800) {
+            printed = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        } else if (c < 0x10000) {
+            printed = {static_cast<char>(0xE0 | (c >> 12)),
+                       static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                       static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            printed = {
+                static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+        }
     }
-    // Printed keys by what they print: + and - sit in different places on
-    // different layouts; on US keyboards + shares the = key.
-    switch (key.sym) {
-        case SDLK_PLUS:
-        case SDLK_EQUALS:
-            return KEY_CODE_PLUS;
-        case SDLK_MINUS:
-            return KEY_CODE_MINUS;
-        case SDLK_m:
-            return KEY_CODE_MENU;
-        default:
-            break;
-    }
-    // M on a layout without Latin letters (Cyrillic, say) still opens the menu.
-    if (key.scancode == SDL_SCANCODE_M && (key.sym < SDLK_a || key.sym > SDLK_z))
-        return KEY_CODE_MENU;
-    return 0;
+    return frontend::reader_key(frontend::key_at_sdl(SDL_GetScancodeName(key.scancode)), printed);
 }
 
 window_front_end::window_front_end(const desktop_options& opt) : opt_(opt) {
@@ -81,8 +50,10 @@ window_front_end::~window_front_end() {
 }
 
 bool window_front_end::open(const ivhost::options& io, std::string* error) {
-    window_ = SDL_CreateWindow("quarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, io.width,
-                               io.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    // The title names the keys a first game needs.
+    const std::string title = "quarn: " + frontend::keys_in_brief(false);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               io.width, io.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -378,6 +349,19 @@ void window_front_end::run() {
         why =
             opt_.language_given ? "from --lang" : "from the locale (--lang en|ru chooses another)";
     std::fprintf(stderr, "quarn: language %s, %s\n", english ? "English" : "Russian", why.c_str());
+    std::fprintf(stderr,
+                 "quarn: keys: %s; a click opens, a right click or a long press flags "
+                 "(quarn --help: every key)\n",
+                 frontend::keys_in_brief(true).c_str());
+    // What an e-ink panel does looks like a fault on a PC screen.
+    const bool ghosts = opt_.panel == ivhost::panel_model::changed;
+    if (ghosts || opt_.flash)
+        std::fprintf(stderr, "quarn: the panel shows as a reader's e-ink does: %s%s%s\n",
+                     ghosts ? "grid lines left white along the cursor's path are its ghosts, "
+                              "which a full refresh clears (--panel image: none)"
+                            : "",
+                     ghosts && opt_.flash ? "; " : "",
+                     opt_.flash ? "the black blink is that full refresh (--no-flash: none)" : "");
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     render();

@@ -13,6 +13,7 @@
 #include "event_lines.h"
 #include "front_end_core.h"
 #include "json_writer.h"
+#include "pc_keys.h"
 #include "printable.h"
 #include "screens/reader_screens.h"
 
@@ -163,13 +164,8 @@ class runner : public event_lines::writer {
     }
 
     int key_code(const std::vector<std::string>& a, size_t i) {
-        static const std::pair<const char*, int> names[] = {
-            {"up", KEY_CODE_UP},       {"down", KEY_CODE_DOWN}, {"left", KEY_CODE_LEFT},
-            {"right", KEY_CODE_RIGHT}, {"ok", KEY_CODE_OK},     {"menu", KEY_CODE_MENU},
-            {"back", KEY_CODE_BACK}};
         if (i >= a.size()) fail(shown(a[0]) + ": missing key");
-        for (auto& [n, c] : names)
-            if (a[i] == n) return c;
+        if (const int named = frontend::reader_key_named(a[i])) return named;
         int64_t v = 0;
         if (a[i].empty() || a[i][0] == '-' || a[i][0] == '+' || !parse_int(a[i], 0, INT_MAX, v))
             fail(shown(a[0]) + ": bad key '" + shown(a[i]) + "'");

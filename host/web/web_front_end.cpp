@@ -37,7 +37,10 @@
 // Choices, from the C++ that holds them:
 //   const char* web_choices()  JSON: {"screens":[{"name","width","height","what"}...],
 //       "side":{"min","max"}, "scale":{"min","max"}, "panels":["changed","strict","image"],
-//       "languages":["en","ru"]}.
+//       "languages":["en","ru"], "keys":[{"pc":["Return","keypad Enter","Space"],"reader":"OK",
+//       "does":"open a cell; ...","held":"flag, ..."}...]}: "keys" is the PC keys' one table,
+//       a line for each reader key (its PC keys' names, the reader key, what it does on the
+//       board, what holding it does, "" for nothing), the window's help and the README's.
 //   int web_parse_screen(text)  a preset name or WxH within the side range: (w << 16) | h; 0 when
 //       it is neither.
 #include <emscripten/emscripten.h>
@@ -55,8 +58,8 @@
 #include "front_end_core.h"
 #include "game_app.h"
 #include "json_writer.h"
+#include "pc_keys.h"
 #include "screens/reader_screens.h"
-#include "web_keys.h"
 
 namespace {
 
@@ -233,12 +236,12 @@ EMSCRIPTEN_KEEPALIVE int web_language() {
 
 // The key code of a key on the page's pad ("up", "ok", "menu", ...); 0 for none.
 EMSCRIPTEN_KEEPALIVE int web_pad_key(const char* name) {
-    return web::pad_key(name ? name : "");
+    return frontend::reader_key_named(name ? name : "");
 }
 
 // The key code of the reader's key a PC key stands for; 0 for none.
 EMSCRIPTEN_KEEPALIVE int web_reader_key(const char* code, const char* key) {
-    return web::reader_key(code ? code : "", key ? key : "");
+    return frontend::reader_key(frontend::key_at(code ? code : ""), key ? key : "");
 }
 
 }  // extern "C"

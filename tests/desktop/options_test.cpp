@@ -236,14 +236,18 @@ TEST(DesktopOptions, ErrorsShowNoRawBytes) {
 
 // The page offers what the window takes, from this one list.
 TEST(DesktopOptions, ChoicesAsJson) {
-    EXPECT_EQ(desktop::choices_json(),
+    const std::string json = desktop::choices_json();
+    const size_t keys = json.find(",\"keys\":[{\"pc\":[\"arrows\"],\"reader\":\"arrows\",");
+    ASSERT_NE(keys, std::string::npos) << json;
+    EXPECT_EQ(json.substr(json.size() - 4), "\"}]}");
+    EXPECT_EQ(json.substr(0, keys),
               "{\"screens\":["
               "{\"name\":\"small\",\"width\":600,\"height\":800,\"what\":\"6-inch, 166 ppi\"},"
               "{\"name\":\"medium\",\"width\":758,\"height\":1024,\"what\":\"6-inch, 212 ppi\"},"
               "{\"name\":\"hd\",\"width\":1072,\"height\":1448,\"what\":\"6-inch, 300 ppi\"},"
               "{\"name\":\"large\",\"width\":1404,\"height\":1872,\"what\":\"7.8-inch, 300 ppi\"}],"
               "\"side\":{\"min\":100,\"max\":4096},\"scale\":{\"min\":0.1,\"max\":8},"
-              "\"panels\":[\"changed\",\"strict\",\"image\"],\"languages\":[\"en\",\"ru\"]}");
+              "\"panels\":[\"changed\",\"strict\",\"image\"],\"languages\":[\"en\",\"ru\"]");
 }
 
 TEST(DesktopOptions, HelpWinsOverWhatFollows) {
