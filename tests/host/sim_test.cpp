@@ -297,6 +297,9 @@ TEST_F(Sim, BeforeStartCommandsSetClockScreenAndLanguage) {
         << r.state();
     const result o = run("start\nstate\n", "--screen 1024x758");
     EXPECT_NE(o.state().find("\"width\":1024,\"height\":758"), std::string::npos);
+    // Whatever the reader's value, the state line stays JSON.
+    const result q = run("language a\"b\\c\nstart\nstate\n");
+    EXPECT_NE(q.state().find("\"language\":\"a\\\"b\\\\c\"}"), std::string::npos) << q.state();
 }
 
 TEST_F(Sim, OrientationTurnsTheScreenAndSendsItsEvent) {
