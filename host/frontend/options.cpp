@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "help_text.h"
+#include "json_writer.h"
 #include "key_repeat.h"
 #include "pc_keys.h"
 #include "printable.h"
@@ -289,40 +290,42 @@ std::string sim_options_summary() {
     return s;
 }
 
-namespace {
-
-// Our own constant texts as JSON strings.
-std::string quoted(const char* s) {
-    std::string o = "\"";
-    for (; *s; ++s) {
-        if (*s == '"' || *s == '\\') o += '\\';
-        o += *s;
-    }
-    return o + "\"";
-}
-
-}  // namespace
-
 std::string choices_json() {
-    std::string o = "{\"screens\":[";
+    std::string o = "{";
+    json::name(o, "screens");
+    o += '[';
     for (const reader_screens::preset& p : reader_screens::presets) {
-        if (o.back() != '[') o += ",";
-        o += "{\"name\":" + quoted(p.name) + ",\"width\":" + std::to_string(p.width) +
-             ",\"height\":" + std::to_string(p.height) + ",\"what\":" + quoted(p.what) + "}";
+        json::separate(o);
+        o += '{';
+        json::text_field(o, "name", p.name);
+        json::field(o, "width", p.width);
+        json::field(o, "height", p.height);
+        json::text_field(o, "what", p.what);
+        o += '}';
     }
-    char scale[64];
-    std::snprintf(scale, sizeof scale, "{\"min\":%g,\"max\":%g}", min_scale, max_scale);
-    o += "],\"side\":{\"min\":" + std::to_string(reader_screens::player_sides.min) +
-         ",\"max\":" + std::to_string(reader_screens::player_sides.max) + "},\"scale\":" + scale +
-         ",\"panels\":[";
+    o += ']';
+    json::name(o, "side");
+    o += '{';
+    json::field(o, "min", reader_screens::player_sides.min);
+    json::field(o, "max", reader_screens::player_sides.max);
+    o += '}';
+    json::name(o, "scale");
+    o += '{';
+    json::decimal_field(o, "min", min_scale);
+    json::decimal_field(o, "max", max_scale);
+    o += '}';
+    json::name(o, "panels");
+    o += '[';
     for (ivhost::panel_model m : ivhost::panel_models) {
-        if (o.back() != '[') o += ",";
-        o += quoted(ivhost::panel_model_name(m));
+        json::separate(o);
+        json::string(o, ivhost::panel_model_name(m));
     }
-    o += "],\"languages\":[";
+    o += ']';
+    json::name(o, "languages");
+    o += '[';
     for (const char* l : reader_languages) {
-        if (o.back() != '[') o += ",";
-        o += quoted(l);
+        json::separate(o);
+        json::string(o, l);
     }
     return o + "],\"keys\":" + frontend::keys_json() + "}";
 }

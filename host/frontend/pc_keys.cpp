@@ -5,6 +5,7 @@
 
 #include "help_text.h"
 
+#include "json_writer.h"
 #include "platform/inkview_app.h"
 
 namespace frontend {
@@ -83,16 +84,6 @@ std::string joined(const std::vector<std::string>& words, const char* between) {
     return s;
 }
 
-// Our own constant texts as JSON strings.
-std::string quoted(const std::string& s) {
-    std::string o = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') o += '\\';
-        o += c;
-    }
-    return o + "\"";
-}
-
 }  // namespace
 
 const pc_key* key_at(const std::string& code) {
@@ -151,11 +142,19 @@ std::string keys_markdown() {
 std::string keys_json() {
     std::string o = "[";
     for (const key_use& k : key_uses()) {
-        if (o.size() > 1) o += ",";
-        o += "{\"pc\":[";
-        for (size_t i = 0; i < k.pc.size(); ++i) o += (i ? "," : "") + quoted(k.pc[i]);
-        o += "],\"reader\":" + quoted(k.reader) + ",\"does\":" + quoted(k.does) +
-             ",\"held\":" + quoted(k.held) + "}";
+        json::separate(o);
+        o += '{';
+        json::name(o, "pc");
+        o += '[';
+        for (const std::string& pc : k.pc) {
+            json::separate(o);
+            json::string(o, pc);
+        }
+        o += ']';
+        json::text_field(o, "reader", k.reader);
+        json::text_field(o, "does", k.does);
+        json::text_field(o, "held", k.held);
+        o += '}';
     }
     return o + "]";
 }

@@ -1,29 +1,22 @@
 #include "game_state_line.h"
 
 #include <algorithm>
+#include <initializer_list>
+
+#include "json_writer.h"
 
 namespace event_lines {
 
 namespace {
 
-void field(std::string& o, const char* name, int64_t v) {
-    o += ",\"";
-    o += name;
-    o += "\":" + std::to_string(v);
-}
+// A run of the line's numbers, each where the view holds it.
+struct number {
+    const char* name;
+    int32_t quarn_view::*at;
+};
 
-void pair(std::string& o, const char* name, int32_t a, int32_t b) {
-    o += ",\"";
-    o += name;
-    o += "\":[" + std::to_string(a) + "," + std::to_string(b) + "]";
-}
-
-void array(std::string& o, const char* name, const int32_t* v, int n) {
-    o += ",\"";
-    o += name;
-    o += "\":[";
-    for (int i = 0; i < n; ++i) o += (i ? "," : "") + std::to_string(v[i]);
-    o += "]";
+void numbers(std::string& o, const quarn_view& g, std::initializer_list<number> list) {
+    for (const number& n : list) json::field(o, n.name, g.*n.at);
 }
 
 char cell_char(const quarn_view_cell& c) {
@@ -44,61 +37,70 @@ char cell_char(const quarn_view_cell& c) {
 }  // namespace
 
 void write_game_state(const quarn_view& g, std::string& o) {
+    using v = quarn_view;
     const int32_t cols = std::clamp(g.cols, 0, QUARN_VIEW_MAX_COLS);
     const int32_t rows = std::clamp(g.rows, 0, QUARN_VIEW_MAX_ROWS);
     const int32_t records = std::clamp(g.difficulty_count, 0, QUARN_VIEW_MAX_DIFFICULTIES);
-    field(o, "phase", g.phase);
-    field(o, "difficulty", g.difficulty);
-    field(o, "cols", g.cols);
-    field(o, "rows", g.rows);
-    field(o, "mines", g.mines);
-    field(o, "mines_placed", g.mines_placed);
-    field(o, "flags", g.flags);
-    field(o, "safe_left", g.safe_left);
-    pair(o, "cursor", g.cursor_x, g.cursor_y);
-    pair(o, "prev", g.prev_x, g.prev_y);
-    field(o, "bar_focus", g.bar_focus);
-    field(o, "bar_selection", g.bar_selection);
-    field(o, "question", g.question);
-    field(o, "timer", g.timer);
-    field(o, "start_time", g.start_time);
-    field(o, "end_time", g.end_time);
-    field(o, "new_record", g.new_record);
-    array(o, "best", g.best, records);
-    array(o, "played", g.played, records);
-    array(o, "won", g.won, records);
-    field(o, "language", g.language);
-    field(o, "key_test", g.key_test);
-    field(o, "clock_armed", g.clock_armed);
-    field(o, "elapsed", g.elapsed);
-    o += ",\"board\":[";
+    numbers(o, g,
+            {{"phase", &v::phase},
+             {"difficulty", &v::difficulty},
+             {"cols", &v::cols},
+             {"rows", &v::rows},
+             {"mines", &v::mines},
+             {"mines_placed", &v::mines_placed},
+             {"flags", &v::flags},
+             {"safe_left", &v::safe_left}});
+    json::array_field(o, "cursor", {g.cursor_x, g.cursor_y});
+    json::array_field(o, "prev", {g.prev_x, g.prev_y});
+    numbers(o, g,
+            {{"bar_focus", &v::bar_focus},
+             {"bar_selection", &v::bar_selection},
+             {"question", &v::question},
+             {"timer", &v::timer},
+             {"start_time", &v::start_time},
+             {"end_time", &v::end_time},
+             {"new_record", &v::new_record}});
+    json::array_field(o, "best", g.best, records);
+    json::array_field(o, "played", g.played, records);
+    json::array_field(o, "won", g.won, records);
+    numbers(o, g,
+            {{"language", &v::language},
+             {"key_test", &v::key_test},
+             {"clock_armed", &v::clock_armed},
+             {"elapsed", &v::elapsed}});
+    json::name(o, "board");
+    o += '[';
     for (int32_t y = 0; y < rows; ++y) {
-        o += y ? ",\"" : "\"";
-        for (int32_t x = 0; x < cols; ++x) o += cell_char(g.cells[y * cols + x]);
-        o += '"';
+        std::string row;
+        for (int32_t x = 0; x < cols; ++x) row += cell_char(g.cells[y * cols + x]);
+        json::separate(o);
+        json::string(o, row);
     }
-    o += "],\"mine_at\":[";
-    bool first = true;
+    o += ']';
+    json::name(o, "mine_at");
+    o += '[';
     for (int32_t i = 0; i < cols * rows; ++i) {
         if (!g.cells[i].mine) continue;
-        o += (first ? "" : ",") + std::to_string(i);
-        first = false;
+        json::separate(o);
+        o += std::to_string(i);
     }
-    o += "]";
-    o += ",\"layout\":{\"screen_w\":" + std::to_string(g.screen_w);
-    field(o, "screen_h", g.screen_h);
-    field(o, "header_h", g.header_h);
-    field(o, "cell_size", g.cell_size);
-    field(o, "board_x", g.board_x);
-    field(o, "board_y", g.board_y);
-    field(o, "board_w", g.board_w);
-    field(o, "board_h", g.board_h);
-    field(o, "hint_y", g.hint_y);
-    array(o, "button_x", g.button_x, QUARN_VIEW_BUTTONS);
-    field(o, "button_y", g.button_y);
-    field(o, "button_w", g.button_w);
-    field(o, "button_h", g.button_h);
-    o += "}";
+    o += ']';
+    json::name(o, "layout");
+    o += '{';
+    numbers(o, g,
+            {{"screen_w", &v::screen_w},
+             {"screen_h", &v::screen_h},
+             {"header_h", &v::header_h},
+             {"cell_size", &v::cell_size},
+             {"board_x", &v::board_x},
+             {"board_y", &v::board_y},
+             {"board_w", &v::board_w},
+             {"board_h", &v::board_h},
+             {"hint_y", &v::hint_y}});
+    json::array_field(o, "button_x", g.button_x, QUARN_VIEW_BUTTONS);
+    numbers(o, g,
+            {{"button_y", &v::button_y}, {"button_w", &v::button_w}, {"button_h", &v::button_h}});
+    o += '}';
 }
 
 }  // namespace event_lines

@@ -88,15 +88,13 @@ bool root_given(const std::vector<std::string>& args) {
     return false;
 }
 
-// Why the settings file under root could not be saved; "" when it can. The
-// folders are made as the game would make them, and a file is tried in
-// them.
-std::string why_unwritable(const std::string& root) {
-    const fs::path config = fs::path(root) / "system" / "config";
+// Why the settings file could not be saved; "" when it can. Its folders
+// are made as the game would make them, and a file is tried in them.
+std::string why_unwritable(const fs::path& settings) {
+    const fs::path config = settings.parent_path();
     std::error_code ec;
     fs::create_directories(config, ec);
     if (ec) return ec.message();
-    const fs::path settings = config / "quarn.cfg";
     if (fs::exists(settings, ec) && access(settings.c_str(), W_OK) != 0)
         return settings.string() + ": " + std::strerror(errno);
     std::string probe = (config / ".quarn-write-XXXXXX").string();
@@ -174,7 +172,7 @@ int main(int argc, char** argv) {
                      "quarn: quarn already runs on the data folder %s: this one keeps no setting "
                      "or record; --root DIR chooses another\n",
                      opt.root.c_str());
-    const std::string unwritable = folder_taken ? "" : why_unwritable(opt.root);
+    const std::string unwritable = folder_taken ? "" : why_unwritable(settings_file(opt));
     if (!unwritable.empty())
         std::fprintf(stderr,
                      "quarn: the data folder %s cannot be written (%s): no setting or record "

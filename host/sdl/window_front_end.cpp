@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_app.h"
+#include "json_writer.h"
 #include "pc_keys.h"
 
 namespace desktop {
@@ -388,7 +389,9 @@ void window_front_end::run() {
 // The event lines of quarn-sim, with the time they happened at.
 void window_front_end::emit_line(const std::string& fields) {
     if (!opt_.trace) return;
-    std::printf("{%s,\"at\":%lld}\n", fields.c_str(), static_cast<long long>(core_.stand_in_ms()));
+    std::string line = fields;
+    json::field(line, "at", core_.stand_in_ms());
+    std::printf("{%s}\n", line.c_str());
     std::fflush(stdout);
 }
 

@@ -12,6 +12,7 @@
 
 #include "event_lines.h"
 #include "front_end_core.h"
+#include "json_writer.h"
 #include "pc_keys.h"
 #include "printable.h"
 #include "screens/reader_screens.h"
@@ -381,7 +382,8 @@ class runner : public event_lines::writer {
     }
     void cmd_state(const words& w) {
         arity(w.a, 1);
-        std::string o = "\"event\":\"state\"";
+        std::string o;
+        json::text_field(o, "event", "state");
         if (app_.app.write_state) app_.app.write_state(o);
         emit_line(o);
     }

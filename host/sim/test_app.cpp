@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "json_writer.h"
 #include "platform/inkview_app.h"
 #include "platform/inkview_screen.h"
 
@@ -156,23 +157,17 @@ int handler(int type, int par1, int) {
 }
 
 void write_state(std::string& o) {
-    o += ",\"presses\":" + std::to_string(presses);
-    o += ",\"repeats\":" + std::to_string(repeats);
-    o += ",\"saved_presses\":" + std::to_string(saved_presses);
-    o += ",\"last_menu\":" + std::to_string(last_menu);
-    o += ",\"last_dialog\":" + std::to_string(last_dialog);
-    o += ",\"ticks\":" + std::to_string(ticks);
-    o += ",\"font\":" + std::to_string(font_opened);
-    o += ",\"now\":" + std::to_string(platform_now());
-    o += ",\"width\":" + std::to_string(ScreenWidth());
-    o += ",\"height\":" + std::to_string(ScreenHeight());
-    o += ",\"language\":";
-    if (has_language) {
-        // The runner's escaping is tested on its own; here only plain text.
-        o += '"' + language + '"';
-    } else {
-        o += "null";
-    }
+    json::field(o, "presses", presses);
+    json::field(o, "repeats", repeats);
+    json::field(o, "saved_presses", saved_presses);
+    json::field(o, "last_menu", last_menu);
+    json::field(o, "last_dialog", last_dialog);
+    json::field(o, "ticks", ticks);
+    json::field(o, "font", font_opened);
+    json::field(o, "now", platform_now());
+    json::field(o, "width", ScreenWidth());
+    json::field(o, "height", ScreenHeight());
+    json::text_field(o, "language", has_language ? language.c_str() : nullptr);
 }
 
 void on_load() {

@@ -19,7 +19,8 @@
 //       and has not been started again.
 //   web_step(t)  runs what is due; the page time of the next thing due, or -1.
 //   web_running(), web_width(), web_height(), web_saves() (goes up at every save of the data
-//       folder's files: the page then keeps them), web_state() (quarn-sim's state line).
+//       folder's files: the page then keeps them), web_state() (quarn-sim's state line),
+//       web_settings_file() (the game's settings file under the data folder).
 // Painting only what changed:
 //   int web_paint(t)  -1 while a full refresh shows black (paint the canvas black and call again
 //       after the flash, which web_step's wake time includes); else the number n of rectangles
@@ -32,8 +33,7 @@
 //       new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4), w, h) (again after
 //       each call: the memory may grow), and put each rectangle with
 //       ctx.putImageData(image, 0, 0, x, y, w, h).
-//   web_panel_version(), web_flashing(t): the older way (a whole repaint whenever the version
-//       changed), still kept.
+//   web_flashing(t)  1 while a full refresh shows black at t, as web_paint's -1 says.
 // Choices, from the C++ that holds them:
 //   const char* web_choices()  JSON: {"screens":[{"name","width","height","what"}...],
 //       "side":{"min","max"}, "scale":{"min","max"}, "panels":["changed","strict","image"],
@@ -49,12 +49,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "front_end_core.h"
 #include "game_app.h"
+#include "json_writer.h"
 #include "options.h"
 #include "pc_keys.h"
 #include "screens/reader_screens.h"
@@ -171,10 +173,6 @@ EMSCRIPTEN_KEEPALIVE int web_height() {
     return g_core.height();
 }
 
-EMSCRIPTEN_KEEPALIVE uint32_t web_panel_version() {
-    return g_core.version();
-}
-
 EMSCRIPTEN_KEEPALIVE int web_flashing(double t) {
     return g_core.flashing(t) ? 1 : 0;
 }
@@ -200,9 +198,17 @@ EMSCRIPTEN_KEEPALIVE uint32_t web_saves() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_state() {
-    std::string o = "\"event\":\"state\"";
+    std::string o;
+    json::text_field(o, "event", "state");
     frontend::write_game_state(o);
     g_text = "{" + o + "}";
+    return g_text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_settings_file() {
+    const std::string under = frontend::game_settings_file(data_root);
+    const size_t folder = std::strlen(data_root) + 1;
+    g_text = under.size() > folder ? under.substr(folder) : "";
     return g_text.c_str();
 }
 

@@ -23,9 +23,9 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "reader"))
 from window_scenes import Display, Fault, Skip, until  # noqa: E402
-from same_screenshots import grey_pixels  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+from grey_png import read_grey_file  # noqa: E402
 
 SCALE = 1.5
 
@@ -94,7 +94,7 @@ class Window:
         n = self.shots
         self.key("F12")
         path = until("screenshot", lambda: self.said("quarn: screenshot ")[n - 1:])[0]
-        return grey_pixels(path.split(" ", 2)[2].strip())
+        return read_grey_file(path.split(" ", 2)[2].strip())
 
     def close(self):
         if self.p.poll() is None:

@@ -5,7 +5,7 @@ for any script it is fed command by command, panel updates included: which
 cells each change leaves to repaint, the rectangles and modes that reach the
 panel and every 28th update turned into a full refresh."""
 
-from quarn_e2e import CLOCK_START, DIFFICULTIES, DIFFICULTY_COUNT, MENU_ABOUT, MENU_CLOCK, \
+from quarn_e2e import VERSION, CLOCK_START, DIFFICULTIES, DIFFICULTY_COUNT, MENU_ABOUT, MENU_CLOCK, \
     MENU_DIFFICULTY, MENU_KEY_TEST, MENU_LANGUAGE, MENU_NEW_GAME, MENU_QUESTION, MENU_QUIT, \
     MENU_ROTATE, MENU_STATISTICS, NO_RECORDS, SETTINGS_KEYS, TEXTS, Board, about_body, \
     menu_items, plain_menu, statistics_text
@@ -637,7 +637,7 @@ class Model:
                 self.stop_play_clock()
             self.key_test_screen()
         elif mid == MENU_ABOUT:
-            self.message(1, t["title"], f"{t['title']} 1.0\n{about_body(lang_of(self.language))}",
+            self.message(1, t["title"], f"{t['title']} {VERSION}\n{about_body(lang_of(self.language))}",
                          15000)
         elif mid == MENU_QUIT:
             self.close_app()

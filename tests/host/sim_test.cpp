@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "event_lines.h"
+#include "json_writer.h"
 #include "png_read.h"
 #include "runner.h"
 #include "split_command_line.h"
@@ -297,6 +298,9 @@ TEST_F(Sim, BeforeStartCommandsSetClockScreenAndLanguage) {
         << r.state();
     const result o = run("start\nstate\n", "--screen 1024x758");
     EXPECT_NE(o.state().find("\"width\":1024,\"height\":758"), std::string::npos);
+    // Whatever the reader's value, the state line stays JSON.
+    const result q = run("language a\"b\\c\nstart\nstate\n");
+    EXPECT_NE(q.state().find("\"language\":\"a\\\"b\\\\c\"}"), std::string::npos) << q.state();
 }
 
 TEST_F(Sim, OrientationTurnsTheScreenAndSendsItsEvent) {
@@ -442,12 +446,43 @@ TEST(JsonString, EscapesAndKeepsUtf8) {
     };
     for (auto& c : cases) {
         std::string o;
-        event_lines::json_string(o, c.in);
+        json::string(o, c.in);
         EXPECT_EQ(o, c.out) << c.in;
     }
     std::string o;
-    event_lines::json_string(o, static_cast<const char*>(nullptr));
+    json::string(o, static_cast<const char*>(nullptr));
     EXPECT_EQ(o, "null");
+}
+
+// Members and elements in order give valid JSON: a comma between two, none
+// after an opening brace or bracket, empty arrays and nesting included.
+TEST(JsonString, MembersAndElementsGetTheirCommas) {
+    std::string o = "{";
+    json::field(o, "n", -7);
+    json::text_field(o, "s", "x");
+    json::text_field(o, "none", static_cast<const char*>(nullptr));
+    json::array_field(o, "empty", nullptr, 0);
+    json::array_field(o, "pair", {1, 2});
+    json::name(o, "inner");
+    o += '{';
+    json::decimal_field(o, "min", 0.1);
+    json::decimal_field(o, "max", 8.0);
+    o += '}';
+    json::name(o, "list");
+    o += '[';
+    for (const char* s : {"a", "b"}) {
+        json::separate(o);
+        json::string(o, s);
+    }
+    o += "]}";
+    EXPECT_EQ(o,
+              "{\"n\":-7,\"s\":\"x\",\"none\":null,\"empty\":[],\"pair\":[1,2],"
+              "\"inner\":{\"min\":0.1,\"max\":8},\"list\":[\"a\",\"b\"]}");
+    // A line's members after the fields a front end wrote first.
+    std::string line;
+    json::text_field(line, "event", "state");
+    json::field(line, "phase", 1);
+    EXPECT_EQ(line, "\"event\":\"state\",\"phase\":1");
 }
 
 }  // namespace
