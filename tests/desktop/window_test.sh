@@ -461,8 +461,13 @@ closes "Back in the first of two windows" before-back
 
 # ---- a held arrow moves as far as quarn-sim's hold of the same length ------
 start held
+# Held until the window has seen a repeat: a busy machine may hand the press
+# to the window late, so a hold of a fixed time could end before it repeats.
 x keydown Right
-sleep 1.2
+for _ in $(seq 300); do
+    grep -q '"op":"repeat","code":20,' "$run/out.log" && break
+    sleep 0.1
+done
 x keyup Right
 for _ in $(seq 50); do
     grep -q '"op":"release","code":20,' "$run/out.log" && break
