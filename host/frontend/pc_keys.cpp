@@ -1,6 +1,9 @@
 #include "pc_keys.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "help_text.h"
 
 #include "json_writer.h"
 #include "platform/inkview_app.h"
@@ -81,29 +84,6 @@ std::string joined(const std::vector<std::string>& words, const char* between) {
     return s;
 }
 
-// `text` after `first` on its first line, wrapped at word ends to 79
-// columns, the other lines indented as far as `first` is long.
-std::string wrapped(const std::string& first, const std::string& text) {
-    constexpr size_t columns = 79;
-    std::string out = first, line;
-    size_t at = first.size();
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t end = text.find(' ', i);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(i, end - i);
-        if (at + (line.empty() ? 0 : 1) + word.size() > columns && !line.empty()) {
-            out += line + "\n" + std::string(first.size(), ' ');
-            line.clear();
-            at = first.size();
-        }
-        at += (line.empty() ? 0 : 1) + word.size();
-        line += (line.empty() ? "" : " ") + word;
-        i = end + 1;
-    }
-    return out + line + "\n";
-}
-
 }  // namespace
 
 const pc_key* key_at(const std::string& code) {
@@ -146,7 +126,7 @@ std::string keys_help() {
         std::snprintf(lead, sizeof lead, "  %-28s ", joined(k.pc, ", ").c_str());
         std::string text = std::string(k.reader) + ": " + k.does;
         if (*k.held) text += "; held: " + std::string(k.held);
-        s += wrapped(lead, text);
+        s += wrapped(lead, text, std::strlen(lead));
     }
     return s;
 }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "data_lock.h"
-#include "desktop_options.h"
 #include "game_app.h"
+#include "options.h"
 #include "printable.h"
 #include "screens/reader_screens.h"
 #include "window_front_end.h"
@@ -111,7 +111,7 @@ std::string why_unwritable(const fs::path& settings) {
     return wrote ? "" : std::strerror(err);
 }
 
-int no_display(const std::string& why, const desktop::desktop_options& opt,
+int no_display(const std::string& why, const frontend::command_line& opt,
                const std::vector<std::string>& args) {
     std::string sim = sim_command();
     std::fprintf(stderr,
@@ -127,7 +127,7 @@ int no_display(const std::string& why, const desktop::desktop_options& opt,
 }
 
 // The game's settings file under the data folder, for messages.
-std::string settings_file(const desktop::desktop_options& opt) {
+std::string settings_file(const frontend::command_line& opt) {
     return frontend::game_settings_file(opt.root);
 }
 
@@ -136,16 +136,16 @@ std::string settings_file(const desktop::desktop_options& opt) {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
-    desktop::desktop_options opt;
+    frontend::command_line opt;
     std::string error;
-    switch (desktop::parse_options(args, env, &opt, &error)) {
-        case desktop::parse_result::help:
-            std::fputs(desktop::usage_text().c_str(), stdout);
+    switch (frontend::parse_options(frontend::program::window, args, env, &opt, &error)) {
+        case frontend::parse_result::help:
+            std::fputs(frontend::usage_text().c_str(), stdout);
             return 0;
-        case desktop::parse_result::error:
+        case frontend::parse_result::error:
             std::fprintf(stderr, "quarn: %s\nTry 'quarn --help'.\n", error.c_str());
             return 2;
-        case desktop::parse_result::ok:
+        case frontend::parse_result::ok:
             break;
     }
 

@@ -38,7 +38,7 @@ int reader_key(const SDL_Keysym& key) {
     return frontend::reader_key(frontend::key_at_sdl(SDL_GetScancodeName(key.scancode)), printed);
 }
 
-window_front_end::window_front_end(const desktop_options& opt) : opt_(opt) {
+window_front_end::window_front_end(const frontend::command_line& opt) : opt_(opt) {
     core_.set_flash(opt.flash);
     core_.set_key_sent([this](int type, int code) { emit_line(event_lines::key(type, code)); });
 }

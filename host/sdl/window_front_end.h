@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "desktop_options.h"
 #include "event_lines.h"
 #include "front_end_core.h"
+#include "options.h"
 
 namespace desktop {
 
@@ -21,7 +21,7 @@ int reader_key(const SDL_Keysym& key);
 // next observer, for --trace.
 class window_front_end : public event_lines::writer {
   public:
-    explicit window_front_end(const desktop_options& opt);
+    explicit window_front_end(const frontend::command_line& opt);
     ~window_front_end() override;
 
     // Creates the (still hidden) window and starts the game in it on a
@@ -61,7 +61,7 @@ class window_front_end : public event_lines::writer {
     void render();
     void fit_to_panel(bool resize_window);
 
-    desktop_options opt_;
+    frontend::command_line opt_;
     frontend::core core_{this};
     std::string settings_file_;
     SDL_Window* window_ = nullptr;

@@ -53,10 +53,4 @@ std::string script_commands_help();
 // [--panel changed|strict|image] [--check-panel] [--no-fonts] SCRIPT, or --help.
 int sim_main(int argc, char** argv, const app_adapter& app);
 
-// Splits a command line held in one string (QUARN_SIM_ARGS) into words as a
-// shell would, without expanding anything: blanks separate words, '...'
-// keeps everything, "..." and backslash escape. False on an open quote.
-bool split_command_line(const std::string& line, std::vector<std::string>* words,
-                        std::string* error);
-
 }  // namespace quarn_sim

@@ -54,10 +54,10 @@
 #include <string>
 #include <vector>
 
-#include "desktop_options.h"
 #include "front_end_core.h"
 #include "game_app.h"
 #include "json_writer.h"
+#include "options.h"
 #include "pc_keys.h"
 #include "screens/reader_screens.h"
 
@@ -213,14 +213,13 @@ EMSCRIPTEN_KEEPALIVE const char* web_settings_file() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_choices() {
-    g_text = desktop::choices_json();
+    g_text = frontend::choices_json();
     return g_text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_parse_screen(const char* text) {
     int w = 0, h = 0;
-    if (!text || !reader_screens::parse_screen(text, reader_screens::player_sides, &w, &h))
-        return 0;
+    if (!text || !frontend::parse_screen(text, &w, &h)) return 0;
     return (w << 16) | h;
 }
 

@@ -12,6 +12,7 @@
 #include "json_writer.h"
 #include "png_read.h"
 #include "runner.h"
+#include "split_command_line.h"
 
 namespace fs = std::filesystem;
 

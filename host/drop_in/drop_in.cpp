@@ -14,6 +14,7 @@
 #include "game_state_line.h"
 #include "inkview/host.h"
 #include "runner.h"
+#include "split_command_line.h"
 
 namespace quarn_sim {
 namespace {
