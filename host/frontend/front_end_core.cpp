@@ -200,10 +200,6 @@ int64_t core::stand_in_ms() const {
     return ivhost::now_ms();
 }
 
-int32_t core::wall_seconds() const {
-    return ivhost::wall_seconds();
-}
-
 int core::width() const {
     return ivhost::width();
 }

@@ -152,9 +152,8 @@ class core : public ivhost::observer {
     bool dialog_cancel();
     bool message_dismiss();
 
-    // The stand-in's clock, and the wall time the app sees from it.
+    // The stand-in's clock.
     int64_t stand_in_ms() const;
-    int32_t wall_seconds() const;
     // The panel's size and its 8-bit greys, row by row.
     int width() const;
     int height() const;

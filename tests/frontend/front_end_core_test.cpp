@@ -285,7 +285,7 @@ TEST(CoreStart, StartsAndRestartsTheAppAfresh) {
     ASSERT_TRUE(core.restart(5000, 2000000000));
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(core.stand_in_ms(), 0);
-    EXPECT_EQ(core.wall_seconds(), 2000000000);
+    EXPECT_EQ(ivhost::wall_seconds(), 2000000000);
     EXPECT_EQ(core.width(), 758);
     EXPECT_EQ(core.height(), 1024);
     EXPECT_EQ(core.paint(5000).size(), 1u);
