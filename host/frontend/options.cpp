@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "help_text.h"
-#include "json_writer.h"
 #include "key_repeat.h"
 #include "pc_keys.h"
 #include "printable.h"
@@ -288,48 +287,6 @@ std::string sim_options_summary() {
              (r.value ? std::string(" ") + r.value : "") + "]";
     }
     return s;
-}
-
-std::string choices_json() {
-    std::string o = "{";
-    json::name(o, "screens");
-    o += '[';
-    for (const reader_screens::preset& p : reader_screens::presets) {
-        json::separate(o);
-        o += '{';
-        json::text_field(o, "name", p.name);
-        json::field(o, "width", p.width);
-        json::field(o, "height", p.height);
-        json::text_field(o, "what", p.what);
-        o += '}';
-    }
-    o += ']';
-    json::name(o, "side");
-    o += '{';
-    json::field(o, "min", reader_screens::player_sides.min);
-    json::field(o, "max", reader_screens::player_sides.max);
-    o += '}';
-    json::name(o, "scale");
-    o += '{';
-    json::decimal_field(o, "min", min_scale);
-    json::decimal_field(o, "max", max_scale);
-    o += '}';
-    json::name(o, "panels");
-    o += '[';
-    for (ivhost::panel_model m : ivhost::panel_models) {
-        json::separate(o);
-        json::string(o, ivhost::panel_model_name(m));
-    }
-    o += ']';
-    json::name(o, "languages");
-    o += '[';
-    for (const char* l : reader_languages) {
-        json::separate(o);
-        json::string(o, l);
-    }
-    o += ']';
-    json::name(o, "keys");
-    return o + frontend::keys_json() + "}";
 }
 
 parse_result parse_options(program p, const std::vector<std::string>& args, const env_lookup& env,

@@ -432,5 +432,31 @@ closes "Back in the first of two windows" before-back
 [ ! -e "$run/root/.quarn.lock" ] && [ ! -e "$run/root/system/config/.quarn.lock" ] ||
     fail "a lock file is left in the data folder"
 
+# ---- a held arrow moves as far as quarn-sim's hold of the same length ------
+start held
+x keydown Right
+sleep 1.2
+x keyup Right
+for _ in $(seq 50); do
+    grep -q '"op":"release","code":20,' "$run/out.log" && break
+    sleep 0.1
+done
+pressed=$(grep '"op":"press","code":20,' "$run/out.log" | head -n 1 | at_of)
+released=$(grep '"op":"release","code":20,' "$run/out.log" | head -n 1 | at_of)
+repeats=$(grep -c '"op":"repeat","code":20,' "$run/out.log")
+[ -n "$pressed" ] && [ -n "$released" ] || die "no press and release of Right in the trace"
+[ "$repeats" -ge 1 ] || fail "Right held $((released - pressed)) ms gave no repeat"
+# From the centre of the 9 x 9 board: the press and each repeat move one
+# cell, as far as the edge.
+moved=$((repeats + 1 > 4 ? 4 : repeats + 1))
+printf '%s\n' 'language en' start "hold right $((released - pressed))" state |
+    "$sim" --root "$tmp/sim/held-root" - >"$tmp/sim/held.log" || die "quarn-sim failed"
+grep -q "\"cursor\":\[$((4 + moved)),4\]" "$tmp/sim/held.log" ||
+    fail "the window moved $moved cells in $((released - pressed)) ms, quarn-sim: $(grep -o '"cursor":[^]]*]' "$tmp/sim/held.log")"
+x key Escape
+said_closed "$run/err.log" || die "the window does not say the game closed after Escape"
+x key Escape
+quits "Escape on a fresh board, then Escape"
+
 [ "$failed" -eq 0 ] && echo "desktop window: all checks passed"
 exit "$failed"
