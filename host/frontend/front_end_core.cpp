@@ -15,8 +15,45 @@ core::~core() {
     ivhost::set_observer(nullptr);
 }
 
+bool core::start(const ivhost::options& opt, const app_entry& app, double t, int64_t clock_ms) {
+    app_ = app;
+    set_up(opt);
+    // Nothing is pending after a reset, so this only sets the clock.
+    ivhost::advance_ms(clock_ms);
+    attach();
+    if (app.on_load) app.on_load();
+    // Without a front end the stand-in returns once the app has started and
+    // drawn its first picture; the front end feeds it from then on.
+    InkViewMain(app.handler);
+    begin(t);
+    return ivhost::app_running();
+}
+
+void core::set_up(const ivhost::options& opt) {
+    opt_ = opt;
+    ivhost::reset(opt);
+    ivhost::set_front_end(nullptr);
+}
+
+bool core::restart(double t, int64_t clock_start) {
+    if (ivhost::app_running() || !app_.handler) return ivhost::app_running();
+    ivhost::options o = opt_;
+    o.clock_start = clock_start;
+    return start(o, app_, t);
+}
+
+void core::show_notice(const std::string& title, const std::string& text) {
+    ivhost::show_notice(title, text);
+}
+
+bool core::running() const {
+    return ivhost::app_running();
+}
+
 void core::attach() {
     keys_.release_all();
+    press_ = {};
+    begun_ = false;
     shown_ = false;
     flash_until_ = -1;
     changed_.clear();
@@ -30,6 +67,7 @@ void core::begin(double t) {
     base_ = t - double(ivhost::now_ms());
     last_ = t;
     shown_ = true;
+    begun_ = true;
 }
 
 int64_t core::host_ms(double t) {
@@ -44,29 +82,26 @@ void core::send(int type, int code) {
 }
 
 void core::catch_up(int64_t target) {
-    // A bound on the steps, so that a timer that keeps arming itself for
-    // now cannot hold the front end forever.
-    for (int guard = 0; guard < 100000 && ivhost::app_running(); ++guard) {
-        const int64_t host = ivhost::now_ms();
-        const int64_t timer_due = ivhost::next_due_ms();
-        const int64_t repeat_due = keys_.next_due();
-        if (repeat_due >= 0 && repeat_due <= target && (timer_due < 0 || repeat_due < timer_due)) {
-            if (repeat_due > host) ivhost::advance_ms(repeat_due - host);
-            if (!ivhost::app_running()) return;
-            const int code = keys_.fire(ivhost::now_ms());
-            if (code >= 0) send(EVT_KEY_REPEAT, code);
+    // The core's own events (a key's repeat, a pointer's long press) each
+    // at its time, after the timers due by then; the clock reaches the
+    // target even when the app closed on the way.
+    while (ivhost::app_running()) {
+        const int64_t repeat_due = keys_.next_due(), long_due = press_.long_due;
+        const int64_t due = long_due < 0     ? repeat_due
+                            : repeat_due < 0 ? long_due
+                                             : std::min(long_due, repeat_due);
+        if (due < 0 || due > target) break;
+        if (due > ivhost::now_ms()) ivhost::advance_ms(due - ivhost::now_ms());
+        if (!ivhost::app_running()) break;
+        if (due == long_due) {
+            press_.long_due = -1;
+            if (on_long_press_) on_long_press_(*this);
             continue;
         }
-        if (timer_due >= 0 && timer_due <= target) {
-            ivhost::advance_ms(std::max<int64_t>(timer_due - host, 0));
-            // A timer due now that advancing did not run would spin forever.
-            if (ivhost::now_ms() == host && ivhost::next_due_ms() == timer_due) break;
-            continue;
-        }
-        break;
+        const int code = keys_.fire(ivhost::now_ms());
+        if (code >= 0) send(EVT_KEY_REPEAT, code);
     }
-    if (ivhost::app_running() && target > ivhost::now_ms())
-        ivhost::advance_ms(target - ivhost::now_ms());
+    if (target > ivhost::now_ms()) ivhost::advance_ms(target - ivhost::now_ms());
 }
 
 void core::key_down(int key_id, int code, double t) {
@@ -76,17 +111,19 @@ void core::key_down(int key_id, int code, double t) {
         send(EVT_KEY_PRESS, code);
 }
 
+// The key is let go only after the repeats due while it was down: on a
+// busy machine the release can be handled after they fell due.
 void core::key_up(int key_id, double t) {
-    const int code = keys_.release(key_id);
-    if (code < 0) return;
+    if (!keys_.holds(key_id)) return;
     catch_up(host_ms(t));
+    const int code = keys_.release(key_id);
     if (ivhost::app_running()) send(EVT_KEY_RELEASE, code);
 }
 
 void core::release_all(double t) {
-    const std::vector<int> codes = keys_.release_all();
-    if (codes.empty()) return;
+    if (!keys_.holds_any()) return;
     catch_up(host_ms(t));
+    const std::vector<int> codes = keys_.release_all();
     for (int code : codes)
         if (ivhost::app_running()) send(EVT_KEY_RELEASE, code);
 }
@@ -100,6 +137,97 @@ void core::close(double t) {
     release_all(t);
     catch_up(host_ms(t));
     if (ivhost::app_running()) ivhost::exit_app();
+}
+
+void core::key_event(int type, int code) {
+    send(type, code);
+}
+
+void core::hold(int code, int64_t ms) {
+    // The script's own key: no other is held while a command runs.
+    constexpr int script_key = 0;
+    const int64_t end = ivhost::now_ms() + ms;
+    if (!keys_.press(script_key, code, ivhost::now_ms())) return;
+    send(EVT_KEY_PRESS, code);
+    if (ivhost::app_running()) catch_up(end);
+    keys_.release(script_key);
+    if (ivhost::app_running()) send(EVT_KEY_RELEASE, code);
+}
+
+void core::wait(int64_t ms) {
+    catch_up(ivhost::now_ms() + ms);
+}
+
+void core::turn_to(int orientation) {
+    ivhost::turn_reader_to(orientation);
+}
+
+void core::show() {
+    ivhost::send_event(EVT_SHOW);
+}
+
+void core::exit() {
+    ivhost::exit_app();
+}
+
+void core::kill() {
+    ivhost::kill_app();
+}
+
+ivhost::overlay_kind core::top_overlay() const {
+    return ivhost::top_overlay();
+}
+
+bool core::menu_choose(int id) {
+    return ivhost::menu_choose(id);
+}
+
+bool core::menu_cancel() {
+    return ivhost::menu_cancel();
+}
+
+bool core::dialog_press(int button) {
+    return ivhost::dialog_press(button);
+}
+
+bool core::dialog_cancel() {
+    return ivhost::dialog_cancel();
+}
+
+bool core::message_dismiss() {
+    return ivhost::message_dismiss();
+}
+
+int64_t core::stand_in_ms() const {
+    return ivhost::now_ms();
+}
+
+int core::width() const {
+    return ivhost::width();
+}
+
+int core::height() const {
+    return ivhost::height();
+}
+
+const uint8_t* core::grey() const {
+    return ivhost::panel();
+}
+
+bool core::write_png(const std::string& path) const {
+    return ivhost::write_png(path);
+}
+
+bool core::write_image_png(const std::string& path) const {
+    return ivhost::write_image_png(path);
+}
+
+bool core::unpushed(int* x, int* y) const {
+    return ivhost::first_unpushed(*x, *y);
+}
+
+const std::string& core::last_save_error() const {
+    return ivhost::last_save_error();
 }
 
 void core::end_flash_if_over(double t) {
@@ -116,7 +244,9 @@ double core::step(double t) {
     double wake = -1;
     if (ivhost::app_running()) {
         const int64_t due = ivhost::next_due_ms(), repeat = keys_.next_due();
-        const int64_t next = due < 0 ? repeat : (repeat < 0 ? due : std::min(due, repeat));
+        int64_t next = due < 0 ? repeat : (repeat < 0 ? due : std::min(due, repeat));
+        if (press_.long_due >= 0)
+            next = next < 0 ? press_.long_due : std::min(next, press_.long_due);
         if (next >= 0) wake = base_ + double(next);
     }
     return earliest(wake, flash_until_);

@@ -67,6 +67,16 @@ export DISPLAY=":$(head -n 1 "$tmp/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 echo "display $DISPLAY"
 
+# The window's X error handler: an event sent to a window that is gone, as
+# SDL's wake-up of its own wait does, is let go (at quit on a busy machine
+# it ended the window with status 1); any other X error still ends it.
+"$probe" x-error wakeup >"$tmp/x-error.out" 2>&1 && grep -qx 'went on' "$tmp/x-error.out" ||
+    fail "an event sent to a window that is gone ended the program: $(cat "$tmp/x-error.out")"
+"$probe" x-error other >"$tmp/x-error.out" 2>&1
+rc=$?
+[ "$rc" -eq 1 ] && grep -q 'BadWindow' "$tmp/x-error.out" && ! grep -q 'went on' "$tmp/x-error.out" ||
+    fail "another X error did not end the program (exit $rc): $(cat "$tmp/x-error.out")"
+
 x() { timeout 10 xdotool "$@"; }
 
 # start NAME OPTIONS...: quarn with a fresh root in $tmp/NAME, tracing.
@@ -112,7 +122,7 @@ shot() {
 # on_screen: the whole window lies on the 1280x1024 display.
 on_screen() {
     local g pos size
-    for _ in $(seq 20); do
+    for _ in $(seq 150); do
         g=$(x getwindowgeometry "$wid")
         pos=$(echo "$g" | sed -n 's/.*Position: \(-\?[0-9]*\),\(-\?[0-9]*\).*/\1 \2/p')
         size=$(echo "$g" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
@@ -147,7 +157,7 @@ same() {
 # window_shows A: the window's own pixels are the panel (after any flash).
 window_shows() {
     local r
-    for _ in $(seq 30); do
+    for _ in $(seq 150); do
         r=$("$probe" window "$wid" "$run/$1.png") && return
         sleep 0.1
     done
@@ -165,9 +175,36 @@ quits() {
     wait "$quarn_pid"
     rc=$?
     quarn_pid=
-    [ "$rc" -eq 0 ] || fail "quarn exited with $rc after $1"
+    [ "$rc" -eq 0 ] || fail "quarn exited with $rc after $1: $(tail -n 5 "$run/err.log")"
     grep -q '^difficulty=' "$run/root/system/config/quarn.cfg" 2>/dev/null ||
         fail "no settings file root/system/config/quarn.cfg after $1"
+}
+
+# said_closed ERR: the window said on stderr (file ERR) that the game closed.
+said_closed() {
+    for _ in $(seq 150); do
+        grep -q '^quarn: the game has closed: ' "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# closes WHAT BEFORE [scaled]: the game has closed and saved its settings,
+# but the window stays and says so, on stderr and over the panel (which
+# changed from the shot BEFORE; at scale 1 the window shows it too); Escape
+# then leaves it with status 0.
+closes() {
+    said_closed "$run/err.log" || die "the window does not say the game closed after $1"
+    kill -0 "$quarn_pid" 2>/dev/null || die "the window went away after $1"
+    grep -q '^difficulty=' "$run/root/system/config/quarn.cfg" 2>/dev/null ||
+        fail "no settings file root/system/config/quarn.cfg once the game closed after $1"
+    shot "closed-$2"
+    local r
+    r=$(changed "$2" "closed-$2")
+    [ "$(echo "$r" | cut -d' ' -f2)" -gt 0 ] || fail "nothing over the panel after $1 ($r)"
+    [ "${3:-}" = scaled ] || window_shows "closed-$2"
+    x key Escape
+    quits "$1, then Escape"
 }
 
 at_of() { sed 's/.*"at":\([0-9]*\).*/\1/'; }
@@ -200,6 +237,13 @@ board="$bx $by $bw $bh"
 start play
 grep -q '^quarn: language English, from --lang$' "$run/err.log" ||
     fail "no word of the language taken: $(cat "$run/err.log")"
+# The first minute: the keys, and what the e-ink panel does that looks like
+# a fault on a PC, with the options that turn it off.
+grep -q '^quarn: keys: arrows move, Return .* open (held: flag), M .* menu, Escape .* quit; a click opens' \
+    "$run/err.log" || fail "the start lines name no keys: $(cat "$run/err.log")"
+grep '^quarn: the panel shows as a reader' "$run/err.log" | grep 'ghosts' | grep -e '--panel image' |
+    grep 'black blink' | grep -q -e '--no-flash' ||
+    fail "no line on the panel's ghosts and flashes: $(cat "$run/err.log")"
 shot start
 same start "$tmp/sim/0.png"
 window_shows start
@@ -214,9 +258,16 @@ same moved "$tmp/sim/1.png"
 g=$(centre_of moved $((cx - 1)) "$cy")
 [ "$g" = 176 ] || fail "the cell the cursor left is $g inside, not closed grey 176"
 
+# Held until the window has seen a repeat, which comes after the flag: a
+# busy machine may hand the press to the window late, so a hold of a fixed
+# time could end before the window's 550 ms.
 x keydown Return
-sleep 0.8
+for _ in $(seq 300); do
+    grep -q '"event":"key","op":"repeat","code":10,' "$run/out.log" && break
+    sleep 0.1
+done
 x keyup Return
+grep -q '"event":"key","op":"repeat","code":10,' "$run/out.log" || die "OK held 30 s gave no repeat"
 shot flagged
 # The flag on the cursor cell and the mine counter in the header.
 expect_change moved flagged $(cell_rect "$cx" "$cy") $header
@@ -266,7 +317,7 @@ r=$(changed opened menu)
 window_shows menu
 # Down to "Quit game", the last of the menu's ten commands after "New game".
 x key --delay 20 Down Down Down Down Down Down Down Down Down Down Return
-quits "menu -> Quit game"
+closes "menu -> Quit game" menu
 grep -q '"event":"close"' "$run/out.log" || fail "no close event in the trace"
 
 # ---- once the game has saved its language, --lang says nothing more ------
@@ -307,7 +358,7 @@ shot portrait2
 [ "$("$probe" size "$run/portrait2.png")" = "600 800" ] || fail "F5 did not turn back"
 window_shows portrait2
 x key Escape
-quits "Back on a fresh board"
+closes "Back on a fresh board" portrait2
 
 # ---- a tall reader turned keeps the window on the screen ----------------
 start fit --screen hd --scale fit
@@ -317,7 +368,7 @@ shot turned
 [ "$("$probe" size "$run/turned.png")" = "1448 1072" ] || fail "F5 did not turn the hd panel"
 on_screen "after F5"
 x key Escape
-quits "Back after turning"
+closes "Back after turning" turned scaled
 
 # ---- what the window cannot do it says on stderr, once ------------------
 # A data folder that takes no file, a pictures folder that is a file, and a
@@ -337,17 +388,27 @@ for _ in $(seq 50); do
 done
 grep -q "^quarn: could not write a screenshot in $run/pictures: .*; nor in /proc/self: ." "$err" ||
     fail "F12 gives no reason for each folder: $(cat "$err")"
+# Keys are taken in order: once a second F12 has answered, both turns are done.
 x key F5
 x key F5
-sleep 0.5
+x key F12
+for _ in $(seq 150); do
+    [ "$(grep -c 'could not write a screenshot' "$err")" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$(grep -c 'could not write a screenshot' "$err")" -ge 2 ] || die "F12 after two turns said nothing"
 [ "$(grep -c 'does not fit the display' "$err")" -eq 1 ] || fail "turning repeats the scale note: $(cat "$err")"
+x key Escape
+said_closed "$err" || die "the window does not say the game closed after Back"
 x key Escape
 for _ in $(seq 150); do
     kill -0 "$quarn_pid" 2>/dev/null || break
     sleep 0.1
 done
 kill -0 "$quarn_pid" 2>/dev/null && die "quarn still runs 15 s after Back"
-wait "$quarn_pid" || fail "quarn without a data folder to write exited $?"
+wait "$quarn_pid"
+rc=$?
+[ "$rc" -eq 0 ] || fail "quarn without a data folder to write exited $rc: $(tail -n 5 "$err")"
 quarn_pid=
 grep -q '^quarn: the settings and records were not saved: cannot make the folders of /proc/self/system/config/quarn.cfg: ' "$err" ||
     fail "the failed save at exit is not said: $(cat "$err")"
@@ -384,21 +445,63 @@ grep -q "^quarn: quarn already runs on the data folder $run/root: this one keeps
     "$second/err.log" || fail "the second window does not say the folder is held: $(cat "$second/err.log")"
 x windowfocus --sync "$second_wid" || die "cannot focus the second window"
 x key Escape
+said_closed "$second/err.log" || die "the second window does not say the game closed"
+x key Escape
 for _ in $(seq 150); do
     kill -0 "$second_pid" 2>/dev/null || break
     sleep 0.1
 done
 kill -0 "$second_pid" 2>/dev/null && die "the second window still runs 15 s after Back"
-wait "$second_pid" || fail "the second window exited $?"
+wait "$second_pid"
+rc=$?
+[ "$rc" -eq 0 ] || fail "the second window exited $rc: $(tail -n 5 "$second/err.log")"
 [ ! -e "$run/root/system/config/quarn.cfg" ] || fail "the second window saved over the first one's folder"
 ! grep -q 'were not saved' "$second/err.log" || fail "the second window's save is said as a failure"
 wid=$first_wid
 quarn_pid=$first_pid
 x windowfocus --sync "$wid" || die "cannot focus the first window again"
+shot before-back
 x key Escape
-quits "Back in the first of two windows"
+closes "Back in the first of two windows" before-back
 [ ! -e "$run/root/.quarn.lock" ] && [ ! -e "$run/root/system/config/.quarn.lock" ] ||
     fail "a lock file is left in the data folder"
+
+# ---- a held arrow moves as far as quarn-sim's hold of the same length ------
+start held --panel image --no-flash
+# Neither ghosts nor flashes on this panel: nothing to explain.
+! grep -q '^quarn: the panel shows as a reader' "$run/err.log" ||
+    fail "the image panel without flashes is explained: $(cat "$run/err.log")"
+title=$(x getwindowname "$wid")
+[ "$title" = "quarn: arrows move, Return open (held: flag), M menu, Escape quit" ] ||
+    fail "the window's title names no keys: '$title'"
+# Held until the window has seen a repeat: a busy machine may hand the press
+# to the window late, so a hold of a fixed time could end before it repeats.
+x keydown Right
+for _ in $(seq 300); do
+    grep -q '"op":"repeat","code":20,' "$run/out.log" && break
+    sleep 0.1
+done
+x keyup Right
+for _ in $(seq 50); do
+    grep -q '"op":"release","code":20,' "$run/out.log" && break
+    sleep 0.1
+done
+pressed=$(grep '"op":"press","code":20,' "$run/out.log" | head -n 1 | at_of)
+released=$(grep '"op":"release","code":20,' "$run/out.log" | head -n 1 | at_of)
+repeats=$(grep -c '"op":"repeat","code":20,' "$run/out.log")
+[ -n "$pressed" ] && [ -n "$released" ] || die "no press and release of Right in the trace"
+[ "$repeats" -ge 1 ] || fail "Right held $((released - pressed)) ms gave no repeat"
+# From the centre of the 9 x 9 board: the press and each repeat move one
+# cell, as far as the edge.
+moved=$((repeats + 1 > 4 ? 4 : repeats + 1))
+printf '%s\n' 'language en' start "hold right $((released - pressed))" state |
+    "$sim" --root "$tmp/sim/held-root" - >"$tmp/sim/held.log" || die "quarn-sim failed"
+grep -q "\"cursor\":\[$((4 + moved)),4\]" "$tmp/sim/held.log" ||
+    fail "the window moved $moved cells in $((released - pressed)) ms, quarn-sim: $(grep -o '"cursor":[^]]*]' "$tmp/sim/held.log")"
+x key Escape
+said_closed "$run/err.log" || die "the window does not say the game closed after Escape"
+x key Escape
+quits "Escape on a fresh board, then Escape"
 
 [ "$failed" -eq 0 ] && echo "desktop window: all checks passed"
 exit "$failed"
