@@ -135,6 +135,7 @@ test('on a phone, a whole game by touch on the keys on screen, the panel whole i
 test('the mouse on a key on screen is that key held; the toggle shows the keys', async () => {
   await withPage(async ({ page, problems }) => {
     assert.equal(await page.$eval('#pad', (e) => e.hidden), true, 'no touch: hidden at first');
+    await page.click('#options-fold summary');
     await page.click('#pad-toggle');
     assert.equal(await page.$eval('#pad', (e) => e.hidden), false);
     const start = (await state(page)).cursor;
