@@ -177,7 +177,7 @@ test('Back asks before quitting a game under way; the page offers to start again
     // The quit dialog: its first button quits.
     await keys.tap('Enter');
     assert.equal(await page.evaluate(() => window.quarn.running()), false);
-    assert.match(await page.$eval('#status', (e) => e.textContent), /closed/);
+    assert.match(await page.$eval('#closed', (e) => (e.hidden ? '' : e.textContent)), /closed/);
     await keys.tap('ArrowUp');
     assert.equal(await page.evaluate(() => window.quarn.running()), true);
     assert.equal((await state(page)).phase, 0);

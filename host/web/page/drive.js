@@ -56,7 +56,6 @@ export function settle(wake) {
   if (!running && !closedShown) {
     closedShown = true;
     showClosed();
-    if (!game.elsewhere) say('quarn has closed. Press any key, a key on screen or click the panel to start it again.');
   }
   if (running) showLanguage();
   if (timer) clock.clearTimer(timer);

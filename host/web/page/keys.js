@@ -108,7 +108,6 @@ padToggle.addEventListener('click', () => showPad(pad.hidden));
 // to the game.
 addEventListener('click', (e) => {
   if (!game.M) return;
-  if (e.target === canvas && game.M._web_running() !== 1) restart();
   if (!typing(e.target) && !pad.contains(e.target)) canvas.focus({ preventScroll: true });
 });
 for (const name of ['lang', 'panel']) {

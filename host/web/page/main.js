@@ -8,6 +8,7 @@ import { fillChoices, fillForm, parseScreen, quoted, readOptions } from './optio
 import { canvas, ctx, fitCanvas, paint, panelImage } from './panel.js';
 import { showPad, wirePad } from './keys.js';
 import { showHelp } from './help.js';
+import './pointer.js';
 
 let ready, readyFailed;
 const readyPromise = new Promise((resolve, reject) => { ready = resolve; readyFailed = reject; });
