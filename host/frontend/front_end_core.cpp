@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "app/key_test_screen.h"
+#include "app/keys.h"
+
 namespace frontend {
 
 double earliest(double a, double b) {
@@ -17,6 +20,8 @@ core::~core() {
 
 void core::attach() {
     keys_.release_all();
+    press_ = {};
+    begun_ = false;
     shown_ = false;
     flash_until_ = -1;
     changed_.clear();
@@ -30,6 +35,7 @@ void core::begin(double t) {
     base_ = t - double(ivhost::now_ms());
     last_ = t;
     shown_ = true;
+    begun_ = true;
 }
 
 int64_t core::host_ms(double t) {
@@ -50,9 +56,17 @@ void core::catch_up(int64_t target) {
         const int64_t host = ivhost::now_ms();
         const int64_t timer_due = ivhost::next_due_ms();
         const int64_t repeat_due = keys_.next_due();
-        if (repeat_due >= 0 && repeat_due <= target && (timer_due < 0 || repeat_due < timer_due)) {
-            if (repeat_due > host) ivhost::advance_ms(repeat_due - host);
+        const int64_t long_due = press_.long_due;
+        const int64_t own_due = long_due < 0     ? repeat_due
+                                : repeat_due < 0 ? long_due
+                                                 : std::min(long_due, repeat_due);
+        if (own_due >= 0 && own_due <= target && (timer_due < 0 || own_due < timer_due)) {
+            if (own_due > host) ivhost::advance_ms(own_due - host);
             if (!ivhost::app_running()) return;
+            if (own_due == long_due) {
+                fire_long_press();
+                continue;
+            }
             const int code = keys_.fire(ivhost::now_ms());
             if (code >= 0) send(EVT_KEY_REPEAT, code);
             continue;
@@ -102,6 +116,84 @@ void core::close(double t) {
     if (ivhost::app_running()) ivhost::exit_app();
 }
 
+void core::pointer_down(int x, int y, int button, double t) {
+    catch_up(host_ms(t));
+    // A second button while one is held ends the first press unfinished.
+    press_ = {};
+    if (!ivhost::app_running()) return;
+    press_.held = true;
+    const bool primary = button == 0;
+    if (ivhost::top_overlay() != ivhost::overlay_kind::none) {
+        if (!primary) return;
+        press_.on = pointer_press::overlay;
+        press_.spot = ivhost::overlay_at(x, y);
+        return;
+    }
+    press_.target = pointer_target_at(x, y);
+    if (press_.target.kind == pointer_target::button) {
+        if (primary) press_.on = pointer_press::button;
+        return;
+    }
+    if (press_.target.kind != pointer_target::cell) return;
+    const int cx = press_.target.x, cy = press_.target.y;
+    // The cursor shows at once which cell the press holds.
+    ivhost::call_as_app([&] {
+        pointer_cursor_to(cx, cy);
+        if (!primary) pointer_mark();
+    });
+    if (!primary) return;
+    press_.on = pointer_press::cell;
+    press_.long_due = ivhost::now_ms() + LONG_PRESS_MS;
+}
+
+void core::fire_long_press() {
+    press_.long_due = -1;
+    press_.on = pointer_press::nothing;
+    // Something came over the board, or the key test began, since the press.
+    if (ivhost::top_overlay() != ivhost::overlay_kind::none || key_test) return;
+    const int cx = press_.target.x, cy = press_.target.y;
+    ivhost::call_as_app([&] {
+        pointer_cursor_to(cx, cy);
+        pointer_mark();
+    });
+}
+
+void core::pointer_up(int x, int y, double t) {
+    if (!press_.held) return;
+    catch_up(host_ms(t));
+    const pointer_press p = press_;
+    press_ = {};
+    if (!ivhost::app_running()) return;
+    switch (p.on) {
+        case pointer_press::overlay:
+            if (ivhost::overlay_at(x, y) == p.spot) ivhost::overlay_tap(x, y);
+            return;
+        case pointer_press::cell:
+        case pointer_press::button: {
+            if (ivhost::top_overlay() != ivhost::overlay_kind::none) return;
+            if (pointer_target_at(x, y) != p.target) return;
+            const int cx = p.target.x, cy = p.target.y;
+            ivhost::call_as_app([&] {
+                if (p.on == pointer_press::button) {
+                    pointer_press_button(cx);
+                    return;
+                }
+                pointer_cursor_to(cx, cy);
+                pointer_open();
+            });
+            return;
+        }
+        case pointer_press::nothing:
+            return;
+    }
+}
+
+void core::pointer_cancel(double t) {
+    if (!press_.held) return;
+    catch_up(host_ms(t));
+    press_ = {};
+}
+
 void core::end_flash_if_over(double t) {
     if (flash_until_ < 0 || t < flash_until_) return;
     // The front end showed black: all of the panel is to be shown again.
@@ -116,7 +208,9 @@ double core::step(double t) {
     double wake = -1;
     if (ivhost::app_running()) {
         const int64_t due = ivhost::next_due_ms(), repeat = keys_.next_due();
-        const int64_t next = due < 0 ? repeat : (repeat < 0 ? due : std::min(due, repeat));
+        int64_t next = due < 0 ? repeat : (repeat < 0 ? due : std::min(due, repeat));
+        if (press_.long_due >= 0)
+            next = next < 0 ? press_.long_due : std::min(next, press_.long_due);
         if (next >= 0) wake = base_ + double(next);
     }
     return earliest(wake, flash_until_);

@@ -12,6 +12,7 @@
 
 #include "inkview/host.h"
 #include "key_repeat.h"
+#include "pointer.h"
 
 namespace frontend {
 
@@ -54,6 +55,23 @@ class core : public ivhost::observer {
     void turn(double t);
     // The front end goes away: the app closes (and saves its settings).
     void close(double t);
+    // Pointer play (the window, the page): (x, y) in panel pixels as the
+    // panel is shown (after a turn too); button 0 is the primary one (left
+    // click, a touch), 1 the secondary (right click). On the board a tap puts
+    // the cursor on the cell and opens it as OK does; a primary press held
+    // for the app's long-press time (fired by step() while still held) or a
+    // secondary one marks it as a long OK does. A tap on a bar button
+    // presses it, on a message, dialog or menu answers it (ivhost::
+    // overlay_tap). A tap acts at the release, on what the press began on;
+    // released elsewhere, it does nothing.
+    void pointer_down(int x, int y, int button, double t);
+    void pointer_up(int x, int y, double t);
+    // The pointer went away without a release (a touch cancelled, the
+    // window lost it): the press does nothing more.
+    void pointer_cancel(double t);
+    // The app has closed (CloseApp, or the front end's close) since begin().
+    bool app_closed() const { return begun_ && !ivhost::app_running(); }
+
     // Runs everything due by t (timers, repeats, the end of a flash) and
     // gives the time of the next thing due, or -1 when nothing is.
     double step(double t);
@@ -101,6 +119,8 @@ class core : public ivhost::observer {
     // time, in order; then moves the clock there.
     void catch_up(int64_t target);
     void end_flash_if_over(double t);
+    // The held primary press on a cell has lasted the long-press time.
+    void fire_long_press();
     void note_changed(const ivhost::panel_area& a);
     // Converts what changed since the last paint (everything when whole_).
     void convert_changed();
@@ -115,6 +135,8 @@ class core : public ivhost::observer {
     uint32_t version_ = 0;
     uint32_t saves_ = 0;
     key_repeater keys_;
+    bool begun_ = false;
+    pointer_press press_;
 
     // The panel's pixels as last converted, and what changed since.
     int rgba_w_ = 0, rgba_h_ = 0;

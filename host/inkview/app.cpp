@@ -156,6 +156,12 @@ int send_event(int type, int par1, int par2) {
     return r;
 }
 
+void call_as_app(const std::function<void()>& f) {
+    state& s = stand_in();
+    if (!s.running || s.closing || !f) return;
+    call_app(f);
+}
+
 int64_t now_ms() {
     return stand_in().now;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,11 @@ void kill_app();
 // Delivers the exit event (22) and ends the loop (the sim's `exit`).
 void exit_app();
 
+// Runs f as app code, as the stand-in runs a handler or a timer (a CloseApp
+// inside it takes effect once it returns): for a front end that works the
+// app's own operations, which a reader's keys cannot reach, itself.
+void call_as_app(const std::function<void()>& f);
+
 // ---- input ---------------------------------------------------------------
 
 // A key event (25, 26, 28). Goes to the top overlay if one is up (and the
@@ -154,6 +160,25 @@ bool message_dismiss();
 int menu_selected_id();
 int menu_depth();
 int dialog_selected();
+
+// A pointer (a touch, a click) on the overlays, which the stand-in works as
+// a touch reader's system does its own: what lies at (x, y) of the panel.
+struct overlay_spot {
+    overlay_kind kind = overlay_kind::none;  // the top overlay's; none when none is up
+    bool inside = false;                     // on one of its boxes
+    int level = 0;                           // a menu's level, 1 the first
+    int item = -1;  // a dialog's button (1, 2) or a menu's selectable item (its index); -1 none
+    bool operator==(const overlay_spot& o) const {
+        return kind == o.kind && inside == o.inside && level == o.level && item == o.item;
+    }
+    bool operator!=(const overlay_spot& o) const { return !(*this == o); }
+};
+overlay_spot overlay_at(int x, int y);
+// A tap at (x, y) on the top overlay: a message closes wherever it lands; a
+// dialog's button is pressed, elsewhere in the box the highlighted one, as
+// OK would; a menu's command is chosen and a submenu opened, and outside
+// every level the menu closes. False when no overlay is up.
+bool overlay_tap(int x, int y);
 
 // ---- screen ----------------------------------------------------------------
 

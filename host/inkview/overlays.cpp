@@ -142,6 +142,12 @@ struct message_box : overlay {
         draw_body(s, r, lines);
     }
 
+    // The box as it is drawn on the current screen.
+    virtual rect box() {
+        std::vector<std::string> lines;
+        return layout(lines, 0);
+    }
+
     void key(int type, int code) override {
         if (type != EVT_KEY_PRESS) return;
         swallow(code);
@@ -158,20 +164,31 @@ struct dialog_box : message_box {
     dialog_handler_proc handler = nullptr;
     overlay_kind kind() const override { return overlay_kind::dialog; }
 
-    void draw(surface& s) override {
+    rect box() override {
+        std::vector<std::string> lines;
+        return layout(lines, line_h(regular()) + 2 * pad());
+    }
+
+    // Button i's rectangle in the box r.
+    rect button_rect(const rect& r, int i) {
         const int p = pad(), lh = line_h(regular());
         const int bh = lh + p;
-        std::vector<std::string> lines;
-        rect r = layout(lines, bh + p);
-        draw_body(s, r, lines);
         int bw = 0;
-        for (int i = 0; i < buttons; ++i) bw = std::max(bw, width_of(regular(), button[i]));
+        for (int k = 0; k < buttons; ++k) bw = std::max(bw, width_of(regular(), button[k]));
         bw = std::max(bw + 3 * p, 4 * p);
         const int gap = 2 * p, total = buttons * bw + (buttons - 1) * gap;
-        int x = r.x + (r.w - total) / 2;
-        const int y = r.y + r.h - p - bh;
+        return {r.x + (r.w - total) / 2 + i * (bw + gap), r.y + r.h - p - bh, bw, bh};
+    }
+
+    void draw(surface& s) override {
+        const int p = pad();
+        std::vector<std::string> lines;
+        rect r = layout(lines, line_h(regular()) + 2 * p);
+        draw_body(s, r, lines);
         const rect inner{r.x + 3, r.y + 3, r.w - 6, r.h - 6};
-        for (int i = 0; i < buttons; ++i, x += bw + gap) {
+        for (int i = 0; i < buttons; ++i) {
+            const rect b = button_rect(r, i);
+            const int x = b.x, y = b.y, bw = b.w, bh = b.h;
             const bool on = i == selected;
             fill(s, inner, x, y, bw, bh, on ? black : white);
             outline(s, inner, x, y, bw, bh, black);
@@ -395,6 +412,43 @@ struct menu_box : overlay {
         }
     }
 
+    // The level (1 the first) and selectable item at (px, py): the deepest
+    // level first, as it is drawn over the others; level 0 outside them all.
+    void spot_at(int px, int py, int* level, int* item) {
+        layout();
+        *level = 0;
+        *item = -1;
+        for (size_t k = levels.size(); k-- > 0;) {
+            const menu_level& l = levels[k];
+            const rect& r = l.box;
+            if (px < r.x || px >= r.x + r.w || py < r.y || py >= r.y + r.h) continue;
+            *level = int(k) + 1;
+            for (int i = 0; i < l.count; ++i)
+                if (selectable(l.items[i]) && py >= r.y + l.row_y[i] &&
+                    py < r.y + l.row_y[i] + l.row_h[i])
+                    *item = i;
+            return;
+        }
+    }
+
+    void tap(int px, int py) {
+        int level = 0, item = -1;
+        spot_at(px, py, &level, &item);
+        if (level == 0) {
+            pop_overlay(this);
+            return;
+        }
+        if (item < 0) return;
+        while (int(levels.size()) > level) levels.pop_back();
+        menu_level& l = levels.back();
+        l.sel = item;
+        if (l.items[item].type == MENU_ITEM_COMMAND) {
+            choose(0, false);
+            return;
+        }
+        if (!enter()) recompose_panel();
+    }
+
     // The items to select, level by level, to reach the command `id`.
     static bool path_to(menu_item* items, int id, std::vector<int>& path, int depth) {
         if (!items || depth >= max_menu_depth) return false;
@@ -509,6 +563,43 @@ bool dialog_cancel() {
 int dialog_selected() {
     auto* d = top_as<dialog_box>(overlay_kind::dialog);
     return d ? d->selected + 1 : 0;
+}
+
+overlay_spot overlay_at(int x, int y) {
+    overlay_spot spot;
+    overlay* o = top();
+    if (!o) return spot;
+    spot.kind = o->kind();
+    if (auto* m = top_as<menu_box>(overlay_kind::menu)) {
+        m->spot_at(x, y, &spot.level, &spot.item);
+        spot.inside = spot.level > 0;
+        return spot;
+    }
+    auto* b = static_cast<message_box*>(o);
+    const rect r = b->box();
+    spot.inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+    if (auto* d = top_as<dialog_box>(overlay_kind::dialog)) {
+        for (int i = 0; i < d->buttons && spot.inside; ++i) {
+            const rect k = d->button_rect(r, i);
+            if (x >= k.x && x < k.x + k.w && y >= k.y && y < k.y + k.h) spot.item = i + 1;
+        }
+    }
+    return spot;
+}
+
+bool overlay_tap(int x, int y) {
+    overlay* o = top();
+    if (!o) return false;
+    if (auto* m = top_as<menu_box>(overlay_kind::menu)) {
+        m->tap(x, y);
+    } else if (auto* d = top_as<dialog_box>(overlay_kind::dialog)) {
+        // A question is not answered by a tap beside it.
+        const overlay_spot spot = overlay_at(x, y);
+        if (spot.inside) d->press(spot.item > 0 ? spot.item : d->selected + 1, 0, false);
+    } else {
+        pop_overlay(o);
+    }
+    return true;
 }
 
 bool message_dismiss() {

@@ -10,6 +10,13 @@
 //       whether a full refresh flashes; 1 when it runs. web_restart(t): again, after it closed.
 //   web_key(down, key_id, code, t), web_release_keys(t), web_turn(t), web_close(t): the keys,
 //       the lost keyboard, F5, leaving the page.
+//   web_pointer_down(x, y, button, t), web_pointer_up(x, y, t), web_pointer_cancel(t): a touch or
+//       a mouse on the canvas, (x, y) in panel pixels (the canvas's client coordinates divided by
+//       its scale), button 0 the primary one (a touch, the left button), 1 the secondary (the
+//       right button). A tap opens a cell, a long press (web_step fires it) or a right click
+//       marks it; taps press the bar's buttons and answer messages, dialogs and the menu.
+//   web_app_closed()  1 once the game has closed (Back on a fresh board, Exit, the menu's quit)
+//       and has not been started again.
 //   web_step(t)  runs what is due; the page time of the next thing due, or -1.
 //   web_running(), web_width(), web_height(), web_saves() (goes up at every save of the data
 //       folder's files: the page then keeps them), web_state() (quarn-sim's state line).
@@ -36,6 +43,8 @@
 #include <emscripten/emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -78,6 +87,15 @@ void start_game(double t) {
     g_core.begin(t);
 }
 
+// A point from the page, in panel pixels; false for one that is no number.
+// Far off the panel is as good as just off it.
+bool panel_point(double x, double y, int* px, int* py) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    *px = int(std::floor(std::clamp(x, -1e6, 1e6)));
+    *py = int(std::floor(std::clamp(y, -1e6, 1e6)));
+    return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -109,6 +127,27 @@ EMSCRIPTEN_KEEPALIVE void web_key(int down, int key_id, int code, double t) {
         g_core.key_down(key_id, code, t);
     else
         g_core.key_up(key_id, t);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_pointer_down(double x, double y, int button, double t) {
+    int px = 0, py = 0;
+    if (panel_point(x, y, &px, &py)) g_core.pointer_down(px, py, button, t);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_pointer_up(double x, double y, double t) {
+    int px = 0, py = 0;
+    if (panel_point(x, y, &px, &py))
+        g_core.pointer_up(px, py, t);
+    else
+        g_core.pointer_cancel(t);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_pointer_cancel(double t) {
+    g_core.pointer_cancel(t);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_app_closed() {
+    return g_core.app_closed() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double web_step(double t) {
