@@ -1,6 +1,6 @@
-// The PC's keys and the keys on screen: one path to the game, as the
-// reader's keys held from the moment they went down. After a quit, any key
-// starts the game again.
+// The PC's keys and the keys on screen: one path to the game, as reader
+// keys held from the moment they went down. After a quit, any key starts
+// the game again.
 import { clock } from './clock.js';
 import { game, typing } from './game.js';
 import { restart, settle } from './drive.js';

@@ -1,6 +1,5 @@
-// The page's start: the game's module, the fonts fetched beside it, the
-// tab and the browser's storage (bridge.js), then the game with the
-// page's options.
+// The start: the game's module and fonts, the tab and the storage
+// (bridge.js), then the game with the page's options.
 import { clock } from './clock.js';
 import { DATA, game, say, statusLine } from './game.js';
 import { keepSaves, restart, savesKept, settle, stopForOtherTab } from './drive.js';

@@ -1,7 +1,6 @@
-// The window's options on the page: from the address
-// (?screen=hd&lang=ru&panel=strict&scale=2&flash=off&pad=on), else the
-// window's defaults, checked against the game's own choices; the form
-// shows them and reloads the page with its own, so that a link gives the
+// The window's options: from the address (?screen=hd&lang=ru&panel=strict&
+// scale=2&flash=off&pad=on), else the defaults, checked against the game's
+// choices. The form reloads the page with its own, so a link gives the
 // same reader.
 import { game, touchDevice } from './game.js';
 
@@ -43,8 +42,7 @@ export function readOptions() {
   return warnings;
 }
 
-// A preset by its own name or WxH within the game's range, as the game
-// reads it.
+// A preset's name or WxH in the game's range, as the game reads it.
 export function parseScreen(text) {
   const v = game.M.ccall('web_parse_screen', 'number', ['string'], [text.trim()]);
   return v > 0 ? { width: v >>> 16, height: v & 0xffff } : null;

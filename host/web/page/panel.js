@@ -1,6 +1,4 @@
-// The panel on the canvas: fitted to the window with the keys on screen,
-// painted only where it changed, and the page's coordinates turned into
-// the panel's.
+// The panel on the canvas: fitted to the window, painted where it changed.
 import { clock } from './clock.js';
 import { game } from './game.js';
 
@@ -11,11 +9,10 @@ const pad = document.getElementById('pad');
 const intro = document.getElementById('intro');
 const stage = document.getElementById('stage');
 
-// The largest scale at which the panel is whole inside the window, with
-// the keys on screen whole beside or under it. Beside it, where that costs
-// the panel nothing, go the keys, the form and the notes, so that a wide
-// window shows everything without scrolling; under it on narrow windows,
-// with the title above.
+// The largest scale at which the panel is whole in the window with the
+// keys on screen. The rest goes beside it where that costs the panel
+// nothing (a wide window then shows all without scrolling), else the title
+// above it and the rest under it.
 const SIDE_WIDTH = 320, GAP = 8, MARGIN = 8;
 export function fitCanvas() {
   const { opts } = game;
@@ -25,7 +22,7 @@ export function fitCanvas() {
   const roomW = Math.min(document.documentElement.clientWidth, document.body.clientWidth) - 2 * MARGIN;
   const roomH = window.innerHeight - 2 * MARGIN;
   const padH = pad.hidden ? 0 : pad.getBoundingClientRect().height + GAP;
-  // The title's height where it goes above the panel.
+  // The title's height above the panel.
   const wasBeside = play.classList.contains('beside');
   play.classList.remove('beside');
   const introH = intro.getBoundingClientRect().height + GAP;
@@ -104,9 +101,8 @@ export function askPaint() {
   requestAnimationFrame(paint);
 }
 
-// A new size of the window, a turn of the phone, a scrollbar come or
-// gone: the panel is fitted again (only when the room changed, since the
-// fit itself resizes the page).
+// A new size, a turn, a scrollbar: fitted again, only when the room
+// changed (the fit itself resizes the page).
 let room = '';
 function refit() {
   const now = `${document.body.clientWidth}x${innerHeight}x${devicePixelRatio}`;
