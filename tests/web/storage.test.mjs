@@ -315,6 +315,25 @@ async function secondTab(browser, url) {
   return tab;
 }
 
+// The waiting tab has the module but no game: what a player presses there
+// starts none, which would play on the same storage as the first.
+test('a key, a key on screen or a tap in a tab that waits starts no game there', async () => {
+  await withPage(async ({ page, problems, url, browser }) => {
+    const tab = await secondTab(browser, url);
+    await tab.bringToFront();
+    await tap(tab, 'Enter');
+    const panel = await (await tab.$('#panel')).boundingBox();
+    await tab.mouse.click(panel.x + panel.width / 2, panel.y + panel.height / 2);
+    await tab.click('#options-fold summary');
+    await tab.click('#pad-toggle');
+    const ok = await (await tab.$('#pad button[data-key="ok"]')).boundingBox();
+    await tab.mouse.click(ok.x + ok.width / 2, ok.y + ok.height / 2);
+    assert.equal(await tab.evaluate(() => window.quarn.running()), false);
+    assert.equal(await page.evaluate(() => window.quarn.running()), true);
+    assert.deepEqual(problems, []);
+  });
+});
+
 test('one tab plays at a time: the second offers to play there, and the first saves and stops', async () => {
   await withPage(async ({ page, problems, url, browser }) => {
     const first = await win(page);

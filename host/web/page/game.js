@@ -5,6 +5,9 @@ export const DATA = '/data';  // stands for the reader's /mnt/ext1
 
 export const game = {
   M: null,
+  // web_start has run: before it, while the tab, the storage and the fonts
+  // are being taken, no key or tap may start a game of its own.
+  started: false,
   // What the game offers: screens, ranges, panels, languages.
   choices: null,
   // screen, lang, panel, scale, flash, pad: the address's, else the defaults.

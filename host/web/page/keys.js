@@ -34,7 +34,7 @@ function keyUp(name, t) {
 
 addEventListener('keydown', (e) => {
   const { M } = game;
-  if (!M || (e.target && typing(e.target)) || e.ctrlKey || e.altKey || e.metaKey) return;
+  if (!game.started || (e.target && typing(e.target)) || e.ctrlKey || e.altKey || e.metaKey) return;
   if (e.code === 'F12' || e.code === 'F5') {
     e.preventDefault();
     if (e.repeat) return;
@@ -55,12 +55,12 @@ addEventListener('keydown', (e) => {
 });
 
 addEventListener('keyup', (e) => {
-  if (game.M) keyUp(`kb:${e.code}`, clock.eventTime(e));
+  if (game.started) keyUp(`kb:${e.code}`, clock.eventTime(e));
 });
 
 // Keys held when the page loses the keyboard are let go, as the window does.
 addEventListener('blur', () => {
-  if (!game.M) return;
+  if (!game.started) return;
   game.M._web_release_keys(clock.now());
   settle();
 });
@@ -77,7 +77,7 @@ export function wirePad() {
       keyUp(name, clock.eventTime(e));
     };
     b.addEventListener('pointerdown', (e) => {
-      if (e.button > 0) return;
+      if (!game.started || e.button > 0) return;
       e.preventDefault();
       b.setPointerCapture?.(e.pointerId);
       b.classList.add('down');
@@ -89,7 +89,7 @@ export function wirePad() {
     // A click with no pointer (a screen reader's): a short press. The
     // buttons take no focus, so the keyboard's keys never reach them.
     b.addEventListener('click', (e) => {
-      if (e.detail !== 0) return;
+      if (e.detail !== 0 || !game.started) return;
       keyDown(name, code, clock.now());
       keyUp(name, clock.now());
     });

@@ -30,12 +30,12 @@ function readChoices(M) {
 // Leaving the page closes the app, which saves its settings; the save is
 // written to the storage before the page goes.
 addEventListener('pagehide', () => {
-  if (!game.M || game.elsewhere) return;
+  if (!game.started || game.elsewhere) return;
   game.M._web_close(clock.now());
   keepSaves(true);
 });
 addEventListener('pageshow', (e) => {
-  if (game.M && e.persisted) restart();
+  if (game.started && e.persisted) restart();
 });
 
 async function start() {
@@ -85,6 +85,7 @@ async function start() {
   M.ccall('web_start', 'number', ['number', 'number', 'string', 'number', 'number', 'number'],
           [size.width, size.height, opts.lang, choices.panels.indexOf(opts.panel),
            opts.flash === 'on' ? 1 : 0, clock.now()]);
+  game.started = true;
   savesKept();
   say(warnings.join('; '));
   settle();

@@ -12,7 +12,7 @@ let held = null;  // the pointer id on the panel
 
 canvas.addEventListener('pointerdown', (e) => {
   const { M } = game;
-  if (!M || held !== null || (e.button !== 0 && e.button !== 2)) return;
+  if (!game.started || held !== null || (e.button !== 0 && e.button !== 2)) return;
   // No text selection, no compatibility mouse events; the keys still
   // come here.
   e.preventDefault();
