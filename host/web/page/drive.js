@@ -17,14 +17,13 @@ export function savesKept() {
 }
 
 // A save the game made is written to the browser's storage before the
-// game goes on (or the page goes away); a failure is said.
+// game goes on (or the page goes away). What became of it, or ''.
 export function keepSaves(leaving = false) {
   const { M } = game;
   const saves = M._web_saves();
-  if (saves === savesSeen) return;
+  if (saves === savesSeen) return '';
   savesSeen = saves;
-  const note = leaving ? M.persistNow(DATA) : M.persist(DATA);
-  if (note) say(note);
+  return leaving ? M.persistNow(DATA) : M.persist(DATA);
 }
 
 function step() {
@@ -50,12 +49,17 @@ function showClosed() {
 // After every call into the game. wake: what web_step gave, if it was called.
 export function settle(wake) {
   const { M } = game;
+  if (!game.started) return;
   if (wake === undefined) wake = M._web_step(clock.now());
-  keepSaves();
+  const note = keepSaves();
   const running = M._web_running() === 1;
   if (!running && !closedShown) {
     closedShown = true;
     showClosed();
+    // A note on the quit's own save says what it is about.
+    if (note) say(`${note}. quarn has closed.`);
+  } else if (note) {
+    say(note);
   }
   if (running) showLanguage();
   if (timer) clock.clearTimer(timer);
@@ -73,7 +77,7 @@ export function stopForOtherTab() {
 }
 
 export function restart() {
-  if (game.elsewhere) return;
+  if (!game.started || game.elsewhere) return;
   closedShown = false;
   closed.hidden = true;
   say('');

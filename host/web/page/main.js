@@ -82,10 +82,10 @@ async function start() {
     size = parseScreen(opts.screen);
     fillForm();
   }
+  game.started = true;
   M.ccall('web_start', 'number', ['number', 'number', 'string', 'number', 'number', 'number'],
           [size.width, size.height, opts.lang, choices.panels.indexOf(opts.panel),
            opts.flash === 'on' ? 1 : 0, clock.now()]);
-  game.started = true;
   savesKept();
   say(warnings.join('; '));
   settle();

@@ -44,6 +44,8 @@ export function readOptions() {
 
 // A preset's name or WxH in the game's range, as the game reads it.
 export function parseScreen(text) {
+  // The game reads a C string: a NUL would end the text early.
+  if (text.includes('\0')) return null;
   const v = game.M.ccall('web_parse_screen', 'number', ['string'], [text.trim()]);
   return v > 0 ? { width: v >>> 16, height: v & 0xffff } : null;
 }
