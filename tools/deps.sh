@@ -57,8 +57,8 @@ QUARN_BUILD_PACKAGES=(cmake ninja-build g++ libstb-dev fonts-liberation2 fonts-d
 
 # What the page for a web browser needs to build (tools/web-build.sh) and
 # what its tests in a headless browser need (ctest label "web").
-QUARN_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs libstb-dev fonts-liberation2 python3-fonttools
-                          fonts-dejavu-core)
+QUARN_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs node-acorn libstb-dev fonts-liberation2
+                          python3-fonttools fonts-dejavu-core)
 QUARN_WEB_TEST_PACKAGES=("${QUARN_WEB_BUILD_PACKAGES[@]}" chromium python3)
 # Node.js from NodeSource brings its own npm, which Debian's npm package
 # would conflict with.
