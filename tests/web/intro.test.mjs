@@ -112,6 +112,10 @@ test('the e-ink panel\'s note says what ghosts and flashes are and how to turn t
     assert.match(note, /flash \([^)]*black[^)]*\)/, 'what a flash looks like');
     assert.match(note, /panel image/, 'the choice without them');
     assert.match(note, /flash unticked/, 'the switch for the flashes');
+    // Said with the options folded, where a player who took a ghost for a
+    // fault looks.
+    const shown = await page.$eval('#panel-note', (e) => e.getBoundingClientRect().height);
+    assert.ok(shown > 0, 'the note is shown');
   });
 });
 

@@ -53,8 +53,8 @@ export function parseScreen(text) {
 // What each panel model shows, said beside the choice in one line.
 const PANEL_NOTES = {
   changed: 'the e-ink panel as a reader shows it: ghosts (grid lines turned white along the ' +
-           'cursor\'s path) until a flash (the whole panel black for a moment) cleans them; ' +
-           'panel image shows neither, and flash unticked keeps the flashes off',
+           'cursor\'s path) until a flash (the panel black for a moment) cleans them; panel ' +
+           'image shows neither, flash unticked keeps the flashes off',
   strict: 'the e-ink panel, each update driving every pixel of its rectangle: no ghosts, the ' +
           'flashes still (flash unticked keeps them off)',
   image: 'the app\'s image as it draws it, without the panel\'s ghosts or flashes',
