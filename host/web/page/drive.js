@@ -37,7 +37,7 @@ function showClosed() {
   const [head, how] = closed.children;
   if (game.elsewhere) {
     head.textContent = 'quarn is played in another tab.';
-    how.textContent = 'Play here, below the panel, brings it back.';
+    how.textContent = 'The Play here button brings it back.';
   } else {
     head.textContent = 'quarn has closed.';
     how.textContent = touchDevice() ? 'Tap the panel or a key to start it again.'
