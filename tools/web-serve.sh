@@ -100,7 +100,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.head_timer.cancel()
         if not ok:
             return False
-        if self.headers.get("Host", "").strip().lower() not in hosts:
+        # A browser always names the host it asked for; a page elsewhere
+        # that got its name to lead here names its own.
+        host = self.headers.get("Host")
+        if host is not None and host.strip().lower() not in hosts:
             self.send_error(403, "This server answers only for 127.0.0.1 and localhost")
             return False
         return True

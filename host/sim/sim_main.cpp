@@ -215,8 +215,7 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
             break;
         case ivhost::lock_result::busy:
             std::cerr << program << ": another quarn already runs on the data folder '"
-                      << ivhost::printable(opt.root) << "' ("
-                      << ivhost::printable(ivhost::data_folder_lock::file_in(opt.root))
+                      << ivhost::printable(opt.root) << "' (" << ivhost::printable_path(lock_why)
                       << " is locked); run this one when it has ended, or give another --root\n";
             return exit_folder_busy;
         case ivhost::lock_result::unavailable:

@@ -127,9 +127,14 @@ function takeOldStorage(folder) {
     var note = oldNoteEntry(folder);
     var best = db && db.bytes ? db : null;
     if (note && (!best || note.time > best.time)) best = note;
+    var unreadable = db && db.unreadable;
+    if (best && best.bytes.length > MAX_FILE) {
+      unreadable = 'longer than ' + MAX_FILE + ' bytes';
+      best = null;
+    }
     if (!best) {
-      return db && db.unreadable
-        ? 'the settings an earlier version kept could not be read (' + db.unreadable +
+      return unreadable
+        ? 'the settings an earlier version kept could not be read (' + unreadable +
           '); they are left where they are'
         : '';
     }

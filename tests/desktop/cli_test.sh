@@ -87,10 +87,10 @@ expect 3 '' '' -- "${nodisplay[@]}" "$quarn" --root "$tmp/held"
 
 # Where the lock goes, something that is no plain file: this copy cannot be
 # sure it is alone on the settings file, so it keeps nothing and says why.
+for lock in "$tmp/odd/.quarn.lock" "$tmp/odd/system/config/.quarn.lock"; do
 for kind in folder link dangling; do
     rm -rf "$tmp/odd"
     mkdir -p "$tmp/odd/system/config"
-    lock=$tmp/odd/system/config/.quarn.lock
     case $kind in
         folder) mkdir "$lock" ;;
         link) : >"$tmp/odd/elsewhere" && ln -s "$tmp/odd/elsewhere" "$lock" ;;
@@ -98,6 +98,7 @@ for kind in folder link dangling; do
     esac
     expect 3 '' "^quarn: cannot make sure that no other quarn runs on the data folder $tmp/odd \\(.*\\.quarn\\.lock: .*\\): this one keeps no setting or record; --root DIR chooses another\$" -- \
         "${nodisplay[@]}" "$quarn" --root "$tmp/odd"
+done
 done
 
 # A settings file the game will not read (no regular file, over 1 MiB) is

@@ -397,7 +397,8 @@ quarn_pid=$first_pid
 x windowfocus --sync "$wid" || die "cannot focus the first window again"
 x key Escape
 quits "Back in the first of two windows"
-[ ! -e "$run/root/system/config/.quarn.lock" ] || fail "the lock file is left in the data folder"
+[ ! -e "$run/root/.quarn.lock" ] && [ ! -e "$run/root/system/config/.quarn.lock" ] ||
+    fail "a lock file is left in the data folder"
 
 [ "$failed" -eq 0 ] && echo "desktop window: all checks passed"
 exit "$failed"

@@ -137,13 +137,15 @@ printf 'start\nexit\n' | "${sim[@]}" --root "$tmp/one" - >/dev/null 2>"$tmp/err"
 
 # Where the lock would go, something that is no plain file (a folder, links):
 # no copy can be sure it is alone on the settings file, so none plays. Two
-# at once each exit 4 and the records stay.
+# at once each exit 4 (one may meet the other's lock on the data folder
+# first) and the records stay.
 game='start\ntap ok\nhold ok 600\nexit\n'
+for place in . system/config; do
 for kind in folder link dangling; do
     rm -rf "$tmp/odd"
     mkdir -p "$tmp/odd/system/config"
     printf 'played0=10\nwon0=3\nbest0=42\n' >"$tmp/odd/system/config/quarn.cfg"
-    lock=$tmp/odd/system/config/.quarn.lock
+    lock=$tmp/odd/$place/.quarn.lock
     case $kind in
         folder) mkdir "$lock" ;;
         link) : >"$tmp/odd/elsewhere" && ln -s "$tmp/odd/elsewhere" "$lock" ;;
@@ -157,12 +159,13 @@ for kind in folder link dangling; do
     for n in 1 2; do
         rc=rc$n
         [ "${!rc}" -eq 4 ] &&
-            grep -q "^quarn-sim: cannot make sure that no other quarn runs on the data folder '$tmp/odd' (.*\.quarn\.lock: .*)" "$tmp/err.$n" ||
-            fail ".quarn.lock as a $kind, copy $n: exit ${!rc}, $(cat "$tmp/err.$n")"
-        [ ! -s "$tmp/out.$n" ] || fail ".quarn.lock as a $kind, copy $n printed: $(head -c 200 "$tmp/out.$n")"
+            grep -qE "^quarn-sim: (cannot make sure that no other quarn runs|another quarn already runs) on the data folder '$tmp/odd'" "$tmp/err.$n" ||
+            fail "$place/.quarn.lock as a $kind, copy $n: exit ${!rc}, $(cat "$tmp/err.$n")"
+        [ ! -s "$tmp/out.$n" ] || fail "$place/.quarn.lock as a $kind, copy $n printed: $(head -c 200 "$tmp/out.$n")"
     done
     [ "$(cat "$tmp/odd/system/config/quarn.cfg")" = "$(printf 'played0=10\nwon0=3\nbest0=42')" ] ||
-        fail ".quarn.lock as a $kind: the records changed: $(cat "$tmp/odd/system/config/quarn.cfg")"
+        fail "$place/.quarn.lock as a $kind: the records changed: $(cat "$tmp/odd/system/config/quarn.cfg")"
+done
 done
 
 # Two roots whose config folder is one folder through a link: one settings

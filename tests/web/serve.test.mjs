@@ -120,7 +120,8 @@ test('only the folder\'s own files, no listings, and only to requests for 127.0.
     ]) {
       assert.equal(await get('/', host), status, `Host: ${host}`);
     }
-    assert.equal(await request(p, 'GET / HTTP/1.0\r\n\r\n'), 403, 'no Host at all');
+    // No browser leaves it out; a plain HTTP/1.0 client may.
+    assert.equal(await request(p, 'GET / HTTP/1.0\r\n\r\n'), 200, 'no Host at all');
   } finally {
     server.stop();
     rmSync(site, { recursive: true, force: true });

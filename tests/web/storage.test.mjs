@@ -250,22 +250,31 @@ test('records an earlier version kept in IndexedDB come along once, beside unrea
 
 test('an earlier version\'s settings that cannot be read are said and left where they are', async () => {
   await withPage(async ({ page, problems }) => {
-    await plantOldStore(page, [
-      ['/data/system/config/quarn.cfg', { mode: 33188, time: 'date', text: null }],
-    ]);
-    await reloaded(page);
-    const s = await state(page);
-    assert.deepEqual([s.played[0], s.won[0]], [0, 0]);
-    assert.match(await statusText(page), /earlier version kept could not be read/);
-    const left = await page.evaluate(() => new Promise((resolve) => {
-      const open = indexedDB.open('/data');
-      open.onsuccess = () => {
-        const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
-          .get('/data/system/config/quarn.cfg');
-        get.onsuccess = () => { open.result.close(); resolve(get.result); };
-      };
-    }));
-    assert.equal(left.contents, null, 'the old entry is as it was');
+    // No contents; longer than the game reads.
+    for (const text of [null, `played0=9\nwon0=7\n${'#'.repeat(1 << 20)}\n`]) {
+      const what = text === null ? 'no contents' : 'over 1 MiB';
+      await plantOldStore(page, [
+        ['/data/system/config/quarn.cfg', { mode: 33188, time: 'date', text }],
+      ]);
+      await reloaded(page);
+      const s = await state(page);
+      assert.deepEqual([s.played[0], s.won[0]], [0, 0], what);
+      assert.match(await statusText(page), /earlier version kept could not be read/, what);
+      assert.equal(await storedSettings(page), null, what);
+      const left = await page.evaluate(() => new Promise((resolve) => {
+        const open = indexedDB.open('/data');
+        open.onsuccess = () => {
+          const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+            .get('/data/system/config/quarn.cfg');
+          get.onsuccess = () => {
+            open.result.close();
+            const c = get.result.contents;
+            resolve(c === null ? null : c.byteLength);
+          };
+        };
+      }));
+      assert.equal(left, text === null ? null : text.length, `${what}: the old entry is as it was`);
+    }
     assert.deepEqual(problems, []);
   });
 });
