@@ -16,6 +16,7 @@
 #include "player.h"
 #include "render/layout.h"
 #include "render/redraw.h"
+#include "ui/settings.h"
 
 namespace {
 
@@ -151,8 +152,8 @@ void settings_file_of_short_keys(benchmark::State& state, bool save) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::filesystem::path dir = std::filesystem::path(tmpl) / "system/config";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = ivhost::host_path_under(tmpl, SETTINGS_PATH);
+    std::filesystem::create_directories(file.parent_path());
     std::string data;
     int64_t keys = 0;
     // Three-letter keys without a value: about 210 000 of them.
@@ -165,12 +166,12 @@ void settings_file_of_short_keys(benchmark::State& state, bool save) {
         data += letters[k / 3844 % 62];
         data += "=\n";
     }
-    std::ofstream(dir / "quarn.cfg", std::ios::binary) << data;
+    std::ofstream(file, std::ios::binary) << data;
     ivhost::options opt;
     opt.root = tmpl;
     ivhost::reset(opt);
     for (auto _ : state) {
-        inkview_config* cfg = OpenConfig("/mnt/ext1/system/config/quarn.cfg", nullptr);
+        inkview_config* cfg = OpenConfig(SETTINGS_PATH, nullptr);
         if (!cfg) {
             state.SkipWithError("the file did not open");
             break;

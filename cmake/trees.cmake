@@ -130,7 +130,7 @@ if(NOT Python3_Interpreter_FOUND)
   message(FATAL_ERROR "python3 is needed for the end-to-end tests (Debian: python3)")
 endif()
 quarn_reader_plays(PREFIX reader LABEL reader
-  STAND_IN "${trees}/reader-stand-in/host/sim/drop-in"
+  STAND_IN "${trees}/reader-stand-in/host/drop_in/drop-in"
   FIXTURES tree.reader.built tree.reader-stand-in.built)
 
 # The README's example script and reader-sim's command line, on the shipped
@@ -141,7 +141,7 @@ add_test(NAME reader.sim_command_line
   COMMAND bash "${PROJECT_SOURCE_DIR}/tests/reader/reader_sim_test.sh")
 set_tests_properties(reader.example.first_game reader.sim_command_line PROPERTIES
   FIXTURES_REQUIRED "tree.reader.built;tree.reader-stand-in.built"
-  ENVIRONMENT "QUARN_READER_APP=${reader_app};QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/sim/drop-in"
+  ENVIRONMENT "QUARN_READER_APP=${reader_app};QUARN_READER_STAND_IN=${trees}/reader-stand-in/host/drop_in/drop-in"
   SKIP_RETURN_CODE 77 LABELS "tree;reader;examples" TIMEOUT 120)
 
 # The same quarn.app started on glibc 2.4, the oldest C library a reader can
@@ -156,7 +156,7 @@ set(QUARN_OLD_GLIBC_DIR "${default_old_glibc}" CACHE PATH
   "The glibc 2.4 sysroot's folder for the oldlibc tests (as the preset reader-stand-in-old-glibc)")
 set(old_tree "${trees}/reader-stand-in-old-glibc")
 set(old_sysroot "${old_tree}/old-glibc/sysroot")
-set(old_stand_in "${old_tree}/host/sim/drop-in")
+set(old_stand_in "${old_tree}/host/drop_in/drop-in")
 set(old_env "QEMU_CPU=arm926")
 set(old_load "${PROJECT_SOURCE_DIR}/tests/reader/old_glibc_load_test.sh")
 set(old_loads

@@ -11,4 +11,11 @@ endfunction()
 # fatal too, so that none piles up unseen in a build nobody reads.
 function(quarn_host_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # The ARM stand-in on glibc 2.4 (cmake/arm-linux-gnueabi-glibc-2.4.cmake):
+  # what today's C++ headers and libstdc++ ask of those old C headers. Its
+  # C++ alone, the only code that build makes.
+  if(QUARN_OLD_GLIBC)
+    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-include>"
+      "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/host/drop_in/old_glibc.h>")
+  endif()
 endfunction()

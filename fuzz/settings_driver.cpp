@@ -172,10 +172,12 @@ std::string expand_recipe(const uint8_t* data, size_t size) {
 }
 
 std::string load_settings_file(const uint8_t* data, size_t size) {
-    const std::filesystem::path dir = quarn_check::data_root() + "/system/config";
-    const std::filesystem::path file = dir / "quarn.cfg";
+    const std::filesystem::path file =
+        ivhost::host_path_under(quarn_check::data_root(), SETTINGS_PATH);
+    const std::filesystem::path dir = file.parent_path();
     std::error_code ec;
-    std::filesystem::remove_all(quarn_check::data_root() + "/system", ec);
+    // What the last input left: the settings file and its folders.
+    std::filesystem::remove_all(dir.parent_path(), ec);
     std::filesystem::create_directories(dir, ec);
     const std::string content = expand_recipe(data, size);
     {

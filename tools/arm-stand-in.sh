@@ -7,7 +7,7 @@ usage() {
 usage: tools/arm-stand-in.sh
 Cross-builds the InkView stand-in as the drop-in libinkview.so for the
 reader's 32-bit ARM (soft-float EABI) into
-build/reader-stand-in/host/sim/drop-in/, for tools/reader-sim.sh to play
+build/reader-stand-in/host/drop_in/drop-in/, for tools/reader-sim.sh to play
 build/reader/quarn.app under qemu-arm. It draws text and writes PNGs as
 the PC's stand-in does, pixel for pixel.
 USAGE
@@ -21,4 +21,4 @@ quarn_need_packages cmake ninja-build g++-arm-linux-gnueabi qemu-user libstb-dev
 
 cmake --preset reader-stand-in >/dev/null
 cmake --build --preset reader-stand-in
-echo "arm-stand-in: build/reader-stand-in/host/sim/drop-in/libinkview.so"
+echo "arm-stand-in: build/reader-stand-in/host/drop_in/drop-in/libinkview.so"

@@ -18,7 +18,7 @@ USAGE
 }
 here=$(cd "$(dirname "$0")/.." && pwd)
 app=${QUARN_READER_APP:-$here/build/reader/quarn.app}
-stand_in=${QUARN_READER_STAND_IN:-$here/build/reader-stand-in/host/sim/drop-in}
+stand_in=${QUARN_READER_STAND_IN:-$here/build/reader-stand-in/host/drop_in/drop-in}
 sysroot=${QUARN_READER_SYSROOT:-/usr/arm-linux-gnueabi}
 # --help: this usage, then quarn-sim's list of the options and script
 # commands (the same runner), from the PC's quarn-sim when one is built; the

@@ -111,10 +111,14 @@ if [ "$changed" -gt 0 ]; then
     echo "release: note: $changed changed or untracked files are left out; the zip is commit ${commit:0:12}" >&2
 fi
 
-version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' < <(git show "$commit:CMakeLists.txt"))
-[ -n "$version" ] || { echo "release: no project version in CMakeLists.txt" >&2; exit 2; }
+# The commit's version, as its CMake gives it (cmake/version.cmake).
+version_file=$(mktemp)
+git show "$commit:cmake/version.cmake" >"$version_file" 2>/dev/null || true
+version=$(cmake -P "$version_file" 2>/dev/null || true)
+rm -f "$version_file"
+[ -n "$version" ] || { echo "release: no project version in cmake/version.cmake" >&2; exit 2; }
 if [ -n "$tag" ] && [ "$tag" != "v$version" ]; then
-    echo "release: tag '$tag' is not v$version, the version in CMakeLists.txt" >&2
+    echo "release: tag '$tag' is not v$version, the version in cmake/version.cmake" >&2
     exit 2
 fi
 

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "app/key_test_screen.h"
-#include "app/keys.h"
-
 namespace frontend {
 
 double earliest(double a, double b) {
@@ -16,6 +13,41 @@ double earliest(double a, double b) {
 core::~core() {
     // The stand-in outlives a front end; it must not call into one gone.
     ivhost::set_observer(nullptr);
+}
+
+bool core::start(const ivhost::options& opt, const app_entry& app, double t, int64_t clock_ms) {
+    app_ = app;
+    set_up(opt);
+    // Nothing is pending after a reset, so this only sets the clock.
+    ivhost::advance_ms(clock_ms);
+    attach();
+    if (app.on_load) app.on_load();
+    // Without a front end the stand-in returns once the app has started and
+    // drawn its first picture; the front end feeds it from then on.
+    InkViewMain(app.handler);
+    begin(t);
+    return ivhost::app_running();
+}
+
+void core::set_up(const ivhost::options& opt) {
+    opt_ = opt;
+    ivhost::reset(opt);
+    ivhost::set_front_end(nullptr);
+}
+
+bool core::restart(double t, int64_t clock_start) {
+    if (ivhost::app_running() || !app_.handler) return ivhost::app_running();
+    ivhost::options o = opt_;
+    o.clock_start = clock_start;
+    return start(o, app_, t);
+}
+
+void core::show_notice(const std::string& title, const std::string& text) {
+    ivhost::show_notice(title, text);
+}
+
+bool core::running() const {
+    return ivhost::app_running();
 }
 
 void core::attach() {
@@ -50,37 +82,26 @@ void core::send(int type, int code) {
 }
 
 void core::catch_up(int64_t target) {
-    // A bound on the steps, so that a timer that keeps arming itself for
-    // now cannot hold the front end forever.
-    for (int guard = 0; guard < 100000 && ivhost::app_running(); ++guard) {
-        const int64_t host = ivhost::now_ms();
-        const int64_t timer_due = ivhost::next_due_ms();
-        const int64_t repeat_due = keys_.next_due();
-        const int64_t long_due = press_.long_due;
-        const int64_t own_due = long_due < 0     ? repeat_due
-                                : repeat_due < 0 ? long_due
-                                                 : std::min(long_due, repeat_due);
-        if (own_due >= 0 && own_due <= target && (timer_due < 0 || own_due < timer_due)) {
-            if (own_due > host) ivhost::advance_ms(own_due - host);
-            if (!ivhost::app_running()) return;
-            if (own_due == long_due) {
-                fire_long_press();
-                continue;
-            }
-            const int code = keys_.fire(ivhost::now_ms());
-            if (code >= 0) send(EVT_KEY_REPEAT, code);
+    // The core's own events (a key's repeat, a pointer's long press) each
+    // at its time, after the timers due by then; the clock reaches the
+    // target even when the app closed on the way.
+    while (ivhost::app_running()) {
+        const int64_t repeat_due = keys_.next_due(), long_due = press_.long_due;
+        const int64_t due = long_due < 0     ? repeat_due
+                            : repeat_due < 0 ? long_due
+                                             : std::min(long_due, repeat_due);
+        if (due < 0 || due > target) break;
+        if (due > ivhost::now_ms()) ivhost::advance_ms(due - ivhost::now_ms());
+        if (!ivhost::app_running()) break;
+        if (due == long_due) {
+            press_.long_due = -1;
+            if (on_long_press_) on_long_press_(*this);
             continue;
         }
-        if (timer_due >= 0 && timer_due <= target) {
-            ivhost::advance_ms(std::max<int64_t>(timer_due - host, 0));
-            // A timer due now that advancing did not run would spin forever.
-            if (ivhost::now_ms() == host && ivhost::next_due_ms() == timer_due) break;
-            continue;
-        }
-        break;
+        const int code = keys_.fire(ivhost::now_ms());
+        if (code >= 0) send(EVT_KEY_REPEAT, code);
     }
-    if (ivhost::app_running() && target > ivhost::now_ms())
-        ivhost::advance_ms(target - ivhost::now_ms());
+    if (target > ivhost::now_ms()) ivhost::advance_ms(target - ivhost::now_ms());
 }
 
 void core::key_down(int key_id, int code, double t) {
@@ -116,82 +137,95 @@ void core::close(double t) {
     if (ivhost::app_running()) ivhost::exit_app();
 }
 
-void core::pointer_down(int x, int y, int button, double t) {
-    catch_up(host_ms(t));
-    // A second button while one is held ends the first press unfinished.
-    press_ = {};
-    if (!ivhost::app_running()) return;
-    press_.held = true;
-    const bool primary = button == 0;
-    if (ivhost::top_overlay() != ivhost::overlay_kind::none) {
-        if (!primary) return;
-        press_.on = pointer_press::overlay;
-        press_.spot = ivhost::overlay_at(x, y);
-        return;
-    }
-    press_.target = pointer_target_at(x, y);
-    if (press_.target.kind == pointer_target::button) {
-        if (primary) press_.on = pointer_press::button;
-        return;
-    }
-    if (press_.target.kind != pointer_target::cell) return;
-    const int cx = press_.target.x, cy = press_.target.y;
-    // The cursor shows at once which cell the press holds.
-    ivhost::call_as_app([&] {
-        pointer_cursor_to(cx, cy);
-        if (!primary) pointer_mark();
-    });
-    if (!primary) return;
-    press_.on = pointer_press::cell;
-    press_.long_due = ivhost::now_ms() + LONG_PRESS_MS;
+void core::key_event(int type, int code) {
+    send(type, code);
 }
 
-void core::fire_long_press() {
-    press_.long_due = -1;
-    press_.on = pointer_press::nothing;
-    // Something came over the board, or the key test began, since the press.
-    if (ivhost::top_overlay() != ivhost::overlay_kind::none || key_test) return;
-    const int cx = press_.target.x, cy = press_.target.y;
-    ivhost::call_as_app([&] {
-        pointer_cursor_to(cx, cy);
-        pointer_mark();
-    });
+void core::hold(int code, int64_t ms) {
+    // The script's own key: no other is held while a command runs.
+    constexpr int script_key = 0;
+    const int64_t end = ivhost::now_ms() + ms;
+    if (!keys_.press(script_key, code, ivhost::now_ms())) return;
+    send(EVT_KEY_PRESS, code);
+    if (ivhost::app_running()) catch_up(end);
+    keys_.release(script_key);
+    if (ivhost::app_running()) send(EVT_KEY_RELEASE, code);
 }
 
-void core::pointer_up(int x, int y, double t) {
-    if (!press_.held) return;
-    catch_up(host_ms(t));
-    const pointer_press p = press_;
-    press_ = {};
-    if (!ivhost::app_running()) return;
-    switch (p.on) {
-        case pointer_press::overlay:
-            if (ivhost::overlay_at(x, y) == p.spot) ivhost::overlay_tap(x, y);
-            return;
-        case pointer_press::cell:
-        case pointer_press::button: {
-            if (ivhost::top_overlay() != ivhost::overlay_kind::none) return;
-            if (pointer_target_at(x, y) != p.target) return;
-            const int cx = p.target.x, cy = p.target.y;
-            ivhost::call_as_app([&] {
-                if (p.on == pointer_press::button) {
-                    pointer_press_button(cx);
-                    return;
-                }
-                pointer_cursor_to(cx, cy);
-                pointer_open();
-            });
-            return;
-        }
-        case pointer_press::nothing:
-            return;
-    }
+void core::wait(int64_t ms) {
+    catch_up(ivhost::now_ms() + ms);
 }
 
-void core::pointer_cancel(double t) {
-    if (!press_.held) return;
-    catch_up(host_ms(t));
-    press_ = {};
+void core::turn_to(int orientation) {
+    ivhost::turn_reader_to(orientation);
+}
+
+void core::show() {
+    ivhost::send_event(EVT_SHOW);
+}
+
+void core::exit() {
+    ivhost::exit_app();
+}
+
+void core::kill() {
+    ivhost::kill_app();
+}
+
+ivhost::overlay_kind core::top_overlay() const {
+    return ivhost::top_overlay();
+}
+
+bool core::menu_choose(int id) {
+    return ivhost::menu_choose(id);
+}
+
+bool core::menu_cancel() {
+    return ivhost::menu_cancel();
+}
+
+bool core::dialog_press(int button) {
+    return ivhost::dialog_press(button);
+}
+
+bool core::dialog_cancel() {
+    return ivhost::dialog_cancel();
+}
+
+bool core::message_dismiss() {
+    return ivhost::message_dismiss();
+}
+
+int64_t core::stand_in_ms() const {
+    return ivhost::now_ms();
+}
+
+int core::width() const {
+    return ivhost::width();
+}
+
+int core::height() const {
+    return ivhost::height();
+}
+
+const uint8_t* core::grey() const {
+    return ivhost::panel();
+}
+
+bool core::write_png(const std::string& path) const {
+    return ivhost::write_png(path);
+}
+
+bool core::write_image_png(const std::string& path) const {
+    return ivhost::write_image_png(path);
+}
+
+bool core::unpushed(int* x, int* y) const {
+    return ivhost::first_unpushed(*x, *y);
+}
+
+const std::string& core::last_save_error() const {
+    return ivhost::last_save_error();
 }
 
 void core::end_flash_if_over(double t) {

@@ -1,8 +1,9 @@
-// What every interactive front end (the window, the page) does with the
-// stand-in, written once: a front end only turns its system's events into
-// calls here and shows the panel this gives it. Nothing here waits or
-// reads a clock: every call brings the time along, in milliseconds on the
-// front end's own clock (SDL's ticks, the page's performance.now()).
+// What every front end (the window, the page, quarn-sim) does with the
+// stand-in and the app, written once: a front end only turns its system's
+// events into calls here and shows the panel this gives it. Nothing here
+// waits or reads a clock: every call brings the time along, in milliseconds
+// on the front end's own clock (SDL's ticks, the page's performance.now(),
+// quarn-sim's virtual clock).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,15 @@ constexpr double flash_ms = 150;
 // their bounds (a paint then covers a little more than changed).
 constexpr size_t max_changed_rects = 16;
 
+// The app a front end plays: its event handler, what a fresh load of the
+// program would zero (run before every start), and the fields of its state
+// line after "event":"state", each starting with a comma (null: none).
+struct app_entry {
+    event_handler_proc handler = nullptr;
+    void (*on_load)() = nullptr;
+    void (*write_state)(std::string& out) = nullptr;
+};
+
 class core : public ivhost::observer {
   public:
     // Every event of the stand-in is passed on to `next` (the window's
@@ -35,6 +45,23 @@ class core : public ivhost::observer {
     void set_flash(bool on) { flash_ = on; }
     // Each key event the core sends to the app, for a trace.
     void set_key_sent(std::function<void(int type, int code)> f) { key_sent_ = std::move(f); }
+
+    // Sets the stand-in up as `opt` with its clock at clock_ms, loads the
+    // app afresh and sends it the start and show events (attach, then
+    // begin(t)): its first picture is up at time t. False when the app
+    // closed during its start.
+    bool start(const ivhost::options& opt, const app_entry& app, double t, int64_t clock_ms = 0);
+    // What a start does first: the stand-in set up as `opt`, no app running.
+    void set_up(const ivhost::options& opt);
+    // Starts the app again as last started, after it has closed, with the
+    // reader's wall clock then at clock_start (s).
+    bool restart(double t, int64_t clock_start);
+    bool running() const;
+    // The stand-in's options as last set up.
+    const ivhost::options& options() const { return opt_; }
+    // A front end's word to the player over the panel (the game has
+    // closed), as the reader's system shows its own.
+    void show_notice(const std::string& title, const std::string& text);
 
     // Makes the core the stand-in's observer; call after ivhost::reset and
     // before InkViewMain. Held keys, a flash and the painted panel are
@@ -101,6 +128,45 @@ class core : public ivhost::observer {
     // reached.
     int64_t host_ms(double t);
 
+    // quarn-sim's commands, on the stand-in's clock.
+    // One key event as it is: no repeat comes of it.
+    void key_event(int type, int code);
+    // A key held for ms: its press, the repeats a reader gives, its release.
+    void hold(int code, int64_t ms);
+    // Time passes: timers run in due order, message boxes time out.
+    void wait(int64_t ms);
+    // The reader turns to orientation 0..3 (the app hears it).
+    void turn_to(int orientation);
+    // The show event, as when the reader shows the app again.
+    void show();
+    // The app ends with its exit event; kill() without it, as a killed
+    // process.
+    void exit();
+    void kill();
+    // The open menu, dialog or message box, worked as a player would
+    // (ivhost's functions of those names).
+    ivhost::overlay_kind top_overlay() const;
+    bool menu_choose(int id);
+    bool menu_cancel();
+    bool dialog_press(int button);
+    bool dialog_cancel();
+    bool message_dismiss();
+
+    // The stand-in's clock.
+    int64_t stand_in_ms() const;
+    // The panel's size and its 8-bit greys, row by row.
+    int width() const;
+    int height() const;
+    const uint8_t* grey() const;
+    // The panel, or the app's image (all drawn, pushed or not), as an 8-bit
+    // grey PNG file; false when it cannot be written.
+    bool write_png(const std::string& path) const;
+    bool write_image_png(const std::string& path) const;
+    // The first pixel the app drew that has not reached the panel.
+    bool unpushed(int* x, int* y) const;
+    // Why the latest save failed; "" when it did not.
+    const std::string& last_save_error() const;
+
     void on_message(int icon, const std::string& title, const std::string& text,
                     int timeout_ms) override;
     void on_dialog(int icon, const std::string& title, const std::string& text,
@@ -127,6 +193,8 @@ class core : public ivhost::observer {
 
     ivhost::observer* next_;
     std::function<void(int, int)> key_sent_;
+    ivhost::options opt_;  // as last started
+    app_entry app_;
     bool flash_ = true;
     bool shown_ = false;  // the first picture is no full refresh the player sees
     double base_ = 0;     // front-end time at stand-in time 0
@@ -137,6 +205,10 @@ class core : public ivhost::observer {
     key_repeater keys_;
     bool begun_ = false;
     pointer_press press_;
+    // Pointer play works the game itself (pointer.cpp, in the game's
+    // library): the core reaches its long press only through this, set at
+    // a press, so that quarn-sim and the drop-in carry none of the game.
+    void (*on_long_press_)(core&) = nullptr;
 
     // The panel's pixels as last converted, and what changed since.
     int rgba_w_ = 0, rgba_h_ = 0;

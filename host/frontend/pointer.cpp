@@ -2,6 +2,8 @@
 
 #include "app/actions.h"
 #include "app/key_test_screen.h"
+#include "app/keys.h"
+#include "front_end_core.h"
 #include "game/game_state.h"
 #include "render/layout.h"
 #include "render/redraw.h"
@@ -57,6 +59,86 @@ void pointer_press_button(int button) {
     // OK on a header button does what Menu, a long Menu and Back do.
     static constexpr int32_t action[] = {ACT_MENU, ACT_NEW_GAME, ACT_QUIT};
     if (button >= BAR_MENU && button <= BAR_EXIT) do_action(action[button]);
+}
+
+void core::pointer_down(int x, int y, int button, double t) {
+    catch_up(host_ms(t));
+    // A second button while one is held ends the first press unfinished.
+    press_ = {};
+    if (!ivhost::app_running()) return;
+    press_.held = true;
+    // A middle button and the like are neither.
+    if (button != 0 && button != 1) return;
+    const bool primary = button == 0;
+    if (ivhost::top_overlay() != ivhost::overlay_kind::none) {
+        if (!primary) return;
+        press_.on = pointer_press::overlay;
+        press_.spot = ivhost::overlay_at(x, y);
+        return;
+    }
+    press_.target = pointer_target_at(x, y);
+    if (press_.target.kind == pointer_target::button) {
+        if (primary) press_.on = pointer_press::button;
+        return;
+    }
+    if (press_.target.kind != pointer_target::cell) return;
+    const int cx = press_.target.x, cy = press_.target.y;
+    // The cursor shows at once which cell the press holds.
+    ivhost::call_as_app([&] {
+        pointer_cursor_to(cx, cy);
+        if (!primary) pointer_mark();
+    });
+    if (!primary) return;
+    press_.on = pointer_press::cell;
+    press_.long_due = ivhost::now_ms() + LONG_PRESS_MS;
+    on_long_press_ = [](core& c) { c.fire_long_press(); };
+}
+
+void core::fire_long_press() {
+    press_.on = pointer_press::nothing;
+    // Something came over the board, or the key test began, since the press.
+    if (ivhost::top_overlay() != ivhost::overlay_kind::none || key_test) return;
+    const int cx = press_.target.x, cy = press_.target.y;
+    ivhost::call_as_app([&] {
+        pointer_cursor_to(cx, cy);
+        pointer_mark();
+    });
+}
+
+void core::pointer_up(int x, int y, double t) {
+    if (!press_.held) return;
+    catch_up(host_ms(t));
+    const pointer_press p = press_;
+    press_ = {};
+    if (!ivhost::app_running()) return;
+    switch (p.on) {
+        case pointer_press::overlay:
+            if (ivhost::overlay_at(x, y) == p.spot) ivhost::overlay_tap(x, y);
+            return;
+        case pointer_press::cell:
+        case pointer_press::button: {
+            if (ivhost::top_overlay() != ivhost::overlay_kind::none) return;
+            if (pointer_target_at(x, y) != p.target) return;
+            const int cx = p.target.x, cy = p.target.y;
+            ivhost::call_as_app([&] {
+                if (p.on == pointer_press::button) {
+                    pointer_press_button(cx);
+                    return;
+                }
+                pointer_cursor_to(cx, cy);
+                pointer_open();
+            });
+            return;
+        }
+        case pointer_press::nothing:
+            return;
+    }
+}
+
+void core::pointer_cancel(double t) {
+    if (!press_.held) return;
+    catch_up(host_ms(t));
+    press_ = {};
 }
 
 }  // namespace frontend

@@ -161,6 +161,11 @@ int menu_selected_id();
 int menu_depth();
 int dialog_selected();
 
+// A message box over the panel that no app asked for, in the look of the
+// system's own: a front end's word to the player (the game has closed). No
+// observer hears of it as a message; reset() takes it away.
+void show_notice(const std::string& title, const std::string& text);
+
 // A pointer (a touch, a click) on the overlays, which the stand-in works as
 // a touch reader's system does its own: what lies at (x, y) of the panel.
 struct overlay_spot {

@@ -602,6 +602,13 @@ bool overlay_tap(int x, int y) {
     return true;
 }
 
+void show_notice(const std::string& title, const std::string& text) {
+    auto m = std::make_unique<message_box>();
+    m->title = title;
+    m->text = text;
+    push_overlay(std::move(m));
+}
+
 bool message_dismiss() {
     auto* m = top_as<message_box>(overlay_kind::message);
     if (!m) return false;

@@ -8,11 +8,6 @@
 
 namespace event_lines {
 
-// JSON text of a string: quoted and escaped; malformed UTF-8 becomes
-// U+FFFD so the line stays valid JSON; null gives null.
-void json_string(std::string& out, const char* s);
-void json_string(std::string& out, const std::string& s);
-
 // A menu as a JSON array; submenus nest, as deep as a reader's menu can go.
 void menu_items(std::string& out, const menu_item* items);
 

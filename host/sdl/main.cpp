@@ -14,14 +14,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/event_handler.h"
 #include "data_lock.h"
-#include "desktop_options.h"
-#include "inkview/host.h"
+#include "game_app.h"
+#include "options.h"
 #include "printable.h"
 #include "screens/reader_screens.h"
 #include "small_file.h"
-#include "ui/settings.h"
 #include "window_front_end.h"
 
 namespace {
@@ -91,15 +89,13 @@ bool root_given(const std::vector<std::string>& args) {
     return false;
 }
 
-// Why the settings file under root could not be saved; "" when it can. The
-// folders are made as the game would make them, and a file is tried in
-// them.
-std::string why_unwritable(const std::string& root) {
-    const fs::path config = fs::path(root) / "system" / "config";
+// Why the settings file could not be saved; "" when it can. Its folders
+// are made as the game would make them, and a file is tried in them.
+std::string why_unwritable(const fs::path& settings) {
+    const fs::path config = settings.parent_path();
     std::error_code ec;
     fs::create_directories(config, ec);
     if (ec) return ec.message();
-    const fs::path settings = config / "quarn.cfg";
     if (const int e = ivhost::write_protected(settings.string()))
         return settings.string() + ": " + std::strerror(e);
     std::string probe = (config / ".quarn-write-XXXXXX").string();
@@ -116,7 +112,7 @@ std::string why_unwritable(const std::string& root) {
     return wrote ? "" : std::strerror(err);
 }
 
-int no_display(const std::string& why, const desktop::desktop_options& opt,
+int no_display(const std::string& why, const frontend::command_line& opt,
                const std::vector<std::string>& args) {
     std::string sim = sim_command();
     std::fprintf(stderr,
@@ -132,8 +128,8 @@ int no_display(const std::string& why, const desktop::desktop_options& opt,
 }
 
 // The game's settings file under the data folder, for messages.
-std::string settings_file(const desktop::desktop_options& opt) {
-    return ivhost::host_path_under(opt.root, SETTINGS_PATH);
+std::string settings_file(const frontend::command_line& opt) {
+    return frontend::game_settings_file(opt.root);
 }
 
 }  // namespace
@@ -141,16 +137,16 @@ std::string settings_file(const desktop::desktop_options& opt) {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
-    desktop::desktop_options opt;
+    frontend::command_line opt;
     std::string error;
-    switch (desktop::parse_options(args, env, &opt, &error)) {
-        case desktop::parse_result::help:
-            std::fputs(desktop::usage_text().c_str(), stdout);
+    switch (frontend::parse_options(frontend::program::window, args, env, &opt, &error)) {
+        case frontend::parse_result::help:
+            std::fputs(frontend::usage_text().c_str(), stdout);
             return 0;
-        case desktop::parse_result::error:
+        case frontend::parse_result::error:
             std::fprintf(stderr, "quarn: %s\nTry 'quarn --help'.\n", error.c_str());
             return 2;
-        case desktop::parse_result::ok:
+        case frontend::parse_result::ok:
             break;
     }
 
@@ -189,8 +185,9 @@ int main(int argc, char** argv) {
                      "quarn: the settings file %s could not be read (%s): no setting or record "
                      "will be kept; --root DIR chooses another\n",
                      ivhost::printable_path(settings_file(opt)).c_str(), unreadable.c_str());
-    const std::string unwritable =
-        locked == ivhost::lock_result::busy || !unreadable.empty() ? "" : why_unwritable(opt.root);
+    const std::string unwritable = locked == ivhost::lock_result::busy || !unreadable.empty()
+                                       ? ""
+                                       : why_unwritable(settings_file(opt));
     if (unreadable.empty() && unwritable.empty() && locked == ivhost::lock_result::unavailable)
         std::fprintf(stderr,
                      "quarn: cannot make sure that no other quarn runs on the data folder %s (%s): "
@@ -241,23 +238,20 @@ int main(int argc, char** argv) {
     io.clock_start = static_cast<int64_t>(std::time(nullptr));
     io.panel = opt.panel;
     io.saves_refused = folder_taken;
-    ivhost::reset(io);
 
     int status = 0;
     {
         desktop::window_front_end window(opt);
         window.set_settings_file(settings_file(opt));
-        if (!window.open(&error)) {
+        if (!window.open(io, &error)) {
             std::fprintf(stderr, "quarn: %s\n", error.c_str());
             status = 1;
         } else {
-            ivhost::set_front_end(&window);
-            InkViewMain(event_handler);
-            ivhost::set_front_end(nullptr);
+            window.run();
             // The save at exit is the one that keeps this session's records.
-            if (!folder_taken && !ivhost::last_save_error().empty())
+            if (!folder_taken && !window.last_save_error().empty())
                 std::fprintf(stderr, "quarn: the settings and records were not saved: %s\n",
-                             ivhost::last_save_error().c_str());
+                             window.last_save_error().c_str());
         }
     }
     SDL_Quit();

@@ -10,65 +10,35 @@
 #include <system_error>
 #include <vector>
 
-#include "ui/texts.h"
+#include "game_app.h"
+#include "json_writer.h"
+#include "pc_keys.h"
 
 namespace desktop {
 
 int reader_key(const SDL_Keysym& key) {
-    // Physical keys, so that every keyboard layout plays the same.
-    switch (key.scancode) {
-        case SDL_SCANCODE_UP:
-            return KEY_CODE_UP;
-        case SDL_SCANCODE_DOWN:
-            return KEY_CODE_DOWN;
-        case SDL_SCANCODE_LEFT:
-            return KEY_CODE_LEFT;
-        case SDL_SCANCODE_RIGHT:
-            return KEY_CODE_RIGHT;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_RETURN2:
-        case SDL_SCANCODE_KP_ENTER:
-        case SDL_SCANCODE_SPACE:
-            return KEY_CODE_OK;
-        case SDL_SCANCODE_F1:
-        case SDL_SCANCODE_MENU:
-        case SDL_SCANCODE_APPLICATION:
-            return KEY_CODE_MENU;
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_BACKSPACE:
-        case SDL_SCANCODE_AC_BACK:
-            return KEY_CODE_BACK;
-        case SDL_SCANCODE_PAGEUP:
-            return KEY_CODE_PREV;
-        case SDL_SCANCODE_PAGEDOWN:
-            return KEY_CODE_NEXT;
-        case SDL_SCANCODE_KP_PLUS:
-            return KEY_CODE_PLUS;
-        case SDL_SCANCODE_KP_MINUS:
-            return KEY_CODE_MINUS;
-        default:
-            break;
+    // SDL's keycode of a key that prints is the character, as Unicode.
+    std::string printed;
+    const uint32_t c = static_cast<uint32_t>(key.sym);
+    if (!(c & SDLK_SCANCODE_MASK) && c > 0 && c < 0x110000) {
+        if (c < 0x80) {
+            printed = std::string(1, static_cast<char>(c));
+        } else if (c < 0x800) {
+            printed = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        } else if (c < 0x10000) {
+            printed = {static_cast<char>(0xE0 | (c >> 12)),
+                       static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                       static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            printed = {
+                static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+        }
     }
-    // Printed keys by what they print: + and - sit in different places on
-    // different layouts; on US keyboards + shares the = key.
-    switch (key.sym) {
-        case SDLK_PLUS:
-        case SDLK_EQUALS:
-            return KEY_CODE_PLUS;
-        case SDLK_MINUS:
-            return KEY_CODE_MINUS;
-        case SDLK_m:
-            return KEY_CODE_MENU;
-        default:
-            break;
-    }
-    // M on a layout without Latin letters (Cyrillic, say) still opens the menu.
-    if (key.scancode == SDL_SCANCODE_M && (key.sym < SDLK_a || key.sym > SDLK_z))
-        return KEY_CODE_MENU;
-    return 0;
+    return frontend::reader_key(frontend::key_at_sdl(SDL_GetScancodeName(key.scancode)), printed);
 }
 
-window_front_end::window_front_end(const desktop_options& opt) : opt_(opt) {
+window_front_end::window_front_end(const frontend::command_line& opt) : opt_(opt) {
     core_.set_flash(opt.flash);
     core_.set_key_sent([this](int type, int code) { emit_line(event_lines::key(type, code)); });
 }
@@ -79,10 +49,11 @@ window_front_end::~window_front_end() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool window_front_end::open(std::string* error) {
-    window_ =
-        SDL_CreateWindow("quarn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ivhost::width(),
-                         ivhost::height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+bool window_front_end::open(const ivhost::options& io, std::string* error) {
+    // The title names the keys a first game needs.
+    const std::string title = "quarn: " + frontend::keys_in_brief(false);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               io.width, io.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -93,13 +64,13 @@ bool window_front_end::open(std::string* error) {
         *error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
+    core_.start(io, frontend::game_app(), real_ms());
     fit_to_panel(true);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     if (!texture_) {
         *error = std::string("cannot make the panel's texture: ") + SDL_GetError();
         return false;
     }
-    core_.attach();
     return true;
 }
 
@@ -120,11 +91,86 @@ void window_front_end::key_down(const SDL_KeyboardEvent& k) {
         screenshot();
         return;
     }
+    if (!core_.running()) {
+        // Keys typed before the notice showed were meant for the game.
+        if (!closed_said_) return;
+        switch (k.keysym.scancode) {
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_RETURN2:
+            case SDL_SCANCODE_KP_ENTER:
+            case SDL_SCANCODE_SPACE:
+                restart();
+                break;
+            case SDL_SCANCODE_ESCAPE:
+                leaving_ = true;
+                break;
+            default:
+                break;
+        }
+        return;
+    }
     if (k.keysym.scancode == SDL_SCANCODE_F5) {
         core_.turn(event_ms(k.timestamp));
         return;
     }
     core_.key_down(k.keysym.scancode, reader_key(k.keysym), event_ms(k.timestamp));
+}
+
+void window_front_end::mouse_button(const SDL_MouseButtonEvent& b) {
+    const double t = event_ms(b.timestamp);
+    if (!core_.running()) {
+        // A double click on the exit button is no new game.
+        if (closed_said_ && b.type == SDL_MOUSEBUTTONDOWN && b.button == SDL_BUTTON_LEFT) restart();
+        return;
+    }
+    if (b.type == SDL_MOUSEBUTTONUP) {
+        // Only the release of the button that pressed ends the press.
+        if (b.button != pointer_button_) return;
+        pointer_button_ = 0;
+        core_.pointer_up(b.x, b.y, t);
+        trace_state();
+        return;
+    }
+    const int button = b.button == SDL_BUTTON_LEFT ? 0 : b.button == SDL_BUTTON_RIGHT ? 1 : -1;
+    if (button < 0) return;
+    pointer_button_ = b.button;
+    core_.pointer_down(b.x, b.y, button, t);
+    trace_state();
+}
+
+void window_front_end::trace_state() {
+    if (!opt_.trace || !core_.running()) return;
+    std::string o = "\"event\":\"state\"";
+    frontend::write_game_state(o);
+    emit_line(o);
+}
+
+void window_front_end::say_closed() {
+    closed_said_ = true;
+    if (frontend::game_in_english())
+        core_.show_notice("quarn has closed",
+                          "Return, Space or a click starts a new game; Escape or closing the "
+                          "window leaves.");
+    else
+        core_.show_notice("quarn закрыт",
+                          "Enter, пробел или щелчок — новая игра; Esc или закрытие окна "
+                          "— выход.");
+    std::fprintf(stderr,
+                 "quarn: the game has closed: Return, Space or a click in the window starts a "
+                 "new game; Escape or closing the window leaves\n");
+}
+
+void window_front_end::restart() {
+    // The session that closed saved at its exit; a new start forgets why
+    // that failed, so it is said now.
+    if (!core_.options().saves_refused && !core_.last_save_error().empty())
+        std::fprintf(stderr, "quarn: the settings and records were not saved: %s\n",
+                     core_.last_save_error().c_str());
+    core_.restart(real_ms(), static_cast<int64_t>(std::time(nullptr)));
+    closed_said_ = false;
+    pointer_button_ = 0;
+    dirty_ = true;
+    trace_state();
 }
 
 void window_front_end::screenshot() {
@@ -153,7 +199,7 @@ void window_front_end::screenshot() {
                 continue;
             }
             errno = 0;
-            if (!ivhost::write_png(p.string())) {
+            if (!core_.write_png(p.string())) {
                 reason = errno ? std::strerror(errno) : "the PNG could not be written";
                 break;
             }
@@ -167,7 +213,7 @@ void window_front_end::screenshot() {
 }
 
 void window_front_end::fit_to_panel(bool resize_window) {
-    int w = ivhost::width(), h = ivhost::height();
+    const int w = core_.width(), h = core_.height();
     if (texture_) SDL_DestroyTexture(texture_);
     // The core's pixels 0xFFgggggg read the same as ARGB.
     texture_ =
@@ -221,7 +267,7 @@ void window_front_end::fit_to_panel(bool resize_window) {
 
 void window_front_end::render() {
     dirty_ = false;
-    if (ivhost::width() != tex_w_ || ivhost::height() != tex_h_) fit_to_panel(true);
+    if (core_.width() != tex_w_ || core_.height() != tex_h_) fit_to_panel(true);
     drawn_version_ = core_.version();
     const double now = real_ms();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -250,6 +296,7 @@ void window_front_end::handle(const SDL_Event& e) {
         case SDL_QUIT:
             // Closing the window is the reader closing the app: settings are saved.
             core_.close(real_ms());
+            leaving_ = true;
             break;
         case SDL_KEYDOWN:
             key_down(e.key);
@@ -257,10 +304,16 @@ void window_front_end::handle(const SDL_Event& e) {
         case SDL_KEYUP:
             core_.key_up(e.key.keysym.scancode, event_ms(e.key.timestamp));
             break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouse_button(e.button);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     core_.release_all(real_ms());
+                    core_.pointer_cancel(real_ms());
+                    pointer_button_ = 0;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -283,12 +336,11 @@ void window_front_end::handle(const SDL_Event& e) {
 }
 
 void window_front_end::run() {
-    core_.begin(real_ms());
     running_ = true;
     // Why the game shows the language it does: one it saved wins over the
     // reader's setting that --lang or the locale stands for, so a language
     // other than that one is the saved one.
-    const bool english = get_language() == LANG_ENGLISH;
+    const bool english = frontend::game_in_english();
     std::string why;
     if (english != (opt_.language == "en"))
         why = "saved by the game in " + settings_file_ +
@@ -297,12 +349,29 @@ void window_front_end::run() {
         why =
             opt_.language_given ? "from --lang" : "from the locale (--lang en|ru chooses another)";
     std::fprintf(stderr, "quarn: language %s, %s\n", english ? "English" : "Russian", why.c_str());
+    std::fprintf(stderr,
+                 "quarn: keys: %s; a click opens, a right click or a long press flags "
+                 "(quarn --help: every key)\n",
+                 frontend::keys_in_brief(true).c_str());
+    // What an e-ink panel does looks like a fault on a PC screen.
+    const bool ghosts = opt_.panel == ivhost::panel_model::changed;
+    if (ghosts || opt_.flash)
+        std::fprintf(stderr, "quarn: the panel shows as a reader's e-ink does: %s%s%s\n",
+                     ghosts ? "grid lines left white along the cursor's path are its ghosts, "
+                              "which a full refresh clears (--panel image: none)"
+                            : "",
+                     ghosts && opt_.flash ? "; " : "",
+                     opt_.flash ? "the black blink is that full refresh (--no-flash: none)" : "");
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     render();
-    while (ivhost::app_running()) {
+    trace_state();
+    leaving_ = false;
+    while (!leaving_) {
         const double wake = core_.step(real_ms());
-        if (!ivhost::app_running()) break;
+        // The game closed itself (Back, Exit, the menu's quit): the window
+        // stays until the player leaves it.
+        if (core_.app_closed() && !closed_said_) say_closed();
         if (dirty_ || core_.version() != drawn_version_) render();
         int timeout = -1;
         if (wake >= 0)
@@ -310,7 +379,7 @@ void window_front_end::run() {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             handle(e);
-            while (ivhost::app_running() && SDL_PollEvent(&e)) handle(e);
+            while (!leaving_ && SDL_PollEvent(&e)) handle(e);
         }
     }
     running_ = false;
@@ -320,7 +389,9 @@ void window_front_end::run() {
 // The event lines of quarn-sim, with the time they happened at.
 void window_front_end::emit_line(const std::string& fields) {
     if (!opt_.trace) return;
-    std::printf("{%s,\"at\":%lld}\n", fields.c_str(), static_cast<long long>(ivhost::now_ms()));
+    std::string line = fields;
+    json::field(line, "at", core_.stand_in_ms());
+    std::printf("{%s}\n", line.c_str());
     std::fflush(stdout);
 }
 

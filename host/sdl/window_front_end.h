@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "desktop_options.h"
 #include "event_lines.h"
 #include "front_end_core.h"
-#include "inkview/host.h"
+#include "options.h"
 
 namespace desktop {
 
@@ -20,19 +19,22 @@ int reader_key(const SDL_Keysym& key);
 
 // The core is the stand-in's observer; the window hears the events as its
 // next observer, for --trace.
-class window_front_end : public ivhost::front_end, public event_lines::writer {
+class window_front_end : public event_lines::writer {
   public:
-    explicit window_front_end(const desktop_options& opt);
+    explicit window_front_end(const frontend::command_line& opt);
     ~window_front_end() override;
 
-    // Creates the (still hidden) window for the stand-in's screen and makes
-    // the core the stand-in's observer; call after ivhost::reset.
-    bool open(std::string* error);
+    // Creates the (still hidden) window and starts the game in it on a
+    // stand-in set up as `io`.
+    bool open(const ivhost::options& io, std::string* error);
 
     // Named when the language the game took is one it saved there.
     void set_settings_file(const std::string& path) { settings_file_ = path; }
 
-    void run() override;
+    // Shows the window and plays until the game has closed.
+    void run();
+    // Why the latest save failed; "" when it did not.
+    const std::string& last_save_error() const { return core_.last_save_error(); }
 
   protected:
     // --trace prints quarn-sim's lines, each with the time it happened.
@@ -45,11 +47,21 @@ class window_front_end : public ivhost::front_end, public event_lines::writer {
     double event_ms(uint32_t timestamp) const;
     void handle(const SDL_Event& e);
     void key_down(const SDL_KeyboardEvent& k);
+    // A mouse button over the window, in panel pixels (SDL scales the
+    // window's coordinates to the renderer's logical size, the panel's).
+    void mouse_button(const SDL_MouseButtonEvent& b);
+    // Once the game has closed: the window says so over the panel, and
+    // how to start it again or leave.
+    void say_closed();
+    void restart();
+    // --trace: the game's state line after a pointer event, which no key
+    // line could replay.
+    void trace_state();
     void screenshot();
     void render();
     void fit_to_panel(bool resize_window);
 
-    desktop_options opt_;
+    frontend::command_line opt_;
     frontend::core core_{this};
     std::string settings_file_;
     SDL_Window* window_ = nullptr;
@@ -58,6 +70,11 @@ class window_front_end : public ivhost::front_end, public event_lines::writer {
     int tex_w_ = 0;
     int tex_h_ = 0;
     bool running_ = false;
+    // The player leaves: the window closes once the game has.
+    bool leaving_ = false;
+    bool closed_said_ = false;
+    // The SDL button whose press the core holds; 0 when none.
+    uint8_t pointer_button_ = 0;
     // The window must be drawn again (exposed, resized), whatever the panel.
     bool dirty_ = true;
     // The core's version last drawn.

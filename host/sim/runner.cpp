@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "event_lines.h"
-#include "inkview/host.h"
+#include "front_end_core.h"
+#include "json_writer.h"
+#include "pc_keys.h"
 #include "printable.h"
 #include "screens/reader_screens.h"
 
@@ -66,7 +68,7 @@ std::string shown(const std::string& word) {
 // whole would only cost memory.
 constexpr size_t max_script_line = 1 << 20;
 
-class runner : public ivhost::front_end, public event_lines::writer {
+class runner : public event_lines::writer {
   public:
     runner(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out)
         : in_(in), app_(app), out_(out) {
@@ -79,24 +81,22 @@ class runner : public ivhost::front_end, public event_lines::writer {
     }
 
     // Gives the exit status.
-    int run_all(std::ostream& err) {
+    int run_all(std::ostream& err, final_panel* panel) {
         err_ = &err;
-        ivhost::reset(opts_);
+        core_.set_flash(false);
+        core_.set_up(opts_);
         try {
-            loop(false);
+            loop();
         } catch (const script_error& e) {
             flush();
             err << app_.program << ": line " << line_no_ << ": " << e.message << "\n";
-            end();
+            end(panel);
             return e.code;
         }
         flush();
-        end();
+        end(panel);
         return 0;
     }
-
-    // The stand-in's main loop while the app runs: the script feeds it.
-    void run() override { loop(true); }
 
   private:
     void emit_line(const std::string& fields) override { out_ << '{' << fields << "}\n"; }
@@ -104,10 +104,13 @@ class runner : public ivhost::front_end, public event_lines::writer {
 
     [[noreturn]] void fail(const std::string& msg, int code = 2) { throw script_error{code, msg}; }
 
-    void end() {
-        ivhost::kill_app();
-        ivhost::set_observer(nullptr);
-        ivhost::set_front_end(nullptr);
+    void end(final_panel* panel) {
+        core_.kill();
+        if (!panel) return;
+        panel->width = core_.width();
+        panel->height = core_.height();
+        const uint8_t* grey = core_.grey();
+        panel->grey.assign(grey, grey + size_t(panel->width) * size_t(panel->height));
     }
 
     // The next line into `line`; false at the end of the script. A read
@@ -133,17 +136,17 @@ class runner : public ivhost::front_end, public event_lines::writer {
         return !line.empty();
     }
 
-    // Reads and runs commands; inside the app's run only while it runs.
-    void loop(bool inside) {
+    // Reads and runs commands to the end of the script.
+    void loop() {
         std::string line;
-        while (!inside || ivhost::app_running()) {
+        for (;;) {
             if (!next_line(line)) return;
             ++line_no_;
             exec(line);
             flush();
             if (check_panel_) {
                 int x = 0, y = 0;
-                if (ivhost::first_unpushed(x, y))
+                if (core_.unpushed(&x, &y))
                     fail("panel misses drawing at (" + std::to_string(x) + ", " +
                              std::to_string(y) + ")",
                          3);
@@ -161,13 +164,8 @@ class runner : public ivhost::front_end, public event_lines::writer {
     }
 
     int key_code(const std::vector<std::string>& a, size_t i) {
-        static const std::pair<const char*, int> names[] = {
-            {"up", KEY_CODE_UP},       {"down", KEY_CODE_DOWN}, {"left", KEY_CODE_LEFT},
-            {"right", KEY_CODE_RIGHT}, {"ok", KEY_CODE_OK},     {"menu", KEY_CODE_MENU},
-            {"back", KEY_CODE_BACK}};
         if (i >= a.size()) fail(shown(a[0]) + ": missing key");
-        for (auto& [n, c] : names)
-            if (a[i] == n) return c;
+        if (const int named = frontend::reader_key_named(a[i])) return named;
         int64_t v = 0;
         if (a[i].empty() || a[i][0] == '-' || a[i][0] == '+' || !parse_int(a[i], 0, INT_MAX, v))
             fail(shown(a[0]) + ": bad key '" + shown(a[i]) + "'");
@@ -219,7 +217,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
             {"repeat", when::while_running, &runner::cmd_key, "K", "key event 28"},
             {"tap", when::while_running, &runner::cmd_tap, "K", "press and release"},
             {"hold", when::while_running, &runner::cmd_hold, "K MS",
-             "press, MS milliseconds, release"},
+             "press, MS milliseconds with a reader's repeats, release"},
             {"wait", when::while_running, &runner::cmd_wait, "MS",
              "virtual time passes: timers run, message boxes time out"},
             {"menu", when::while_running, &runner::cmd_menu, "ID|cancel",
@@ -283,7 +281,7 @@ class runner : public ivhost::front_end, public event_lines::writer {
         const std::string& c = w.a[0];
         const command* cmd = find_command(c);
         if (!cmd) fail("unknown command '" + shown(c) + "'");
-        const bool running = ivhost::app_running();
+        const bool running = core_.running();
         if (cmd->allowed == when::before_start && running)
             fail("'" + shown(c) + "' while the app runs");
         if (cmd->allowed == when::while_running && !running)
@@ -324,81 +322,78 @@ class runner : public ivhost::front_end, public event_lines::writer {
         const int type = c == "press"     ? EVT_KEY_PRESS
                          : c == "release" ? EVT_KEY_RELEASE
                                           : EVT_KEY_REPEAT;
-        ivhost::send_key(type, key_code(w.a, 1));
+        core_.key_event(type, key_code(w.a, 1));
     }
     void cmd_tap(const words& w) {
         arity(w.a, 2);
         const int k = key_code(w.a, 1);
-        ivhost::send_key(EVT_KEY_PRESS, k);
-        if (ivhost::app_running()) ivhost::send_key(EVT_KEY_RELEASE, k);
+        core_.key_event(EVT_KEY_PRESS, k);
+        if (core_.running()) core_.key_event(EVT_KEY_RELEASE, k);
     }
     void cmd_hold(const words& w) {
         arity(w.a, 3);
         const int k = key_code(w.a, 1);
         const int64_t ms = number(w.a, 2, 0, int64_t(1) << 50, "milliseconds");
-        ivhost::send_key(EVT_KEY_PRESS, k);
-        if (ivhost::app_running()) ivhost::advance_ms(ms);
-        if (ivhost::app_running()) ivhost::send_key(EVT_KEY_RELEASE, k);
+        core_.hold(k, ms);
     }
     void cmd_wait(const words& w) {
         arity(w.a, 2);
-        ivhost::advance_ms(number(w.a, 1, 0, int64_t(1) << 50, "milliseconds"));
+        core_.wait(number(w.a, 1, 0, int64_t(1) << 50, "milliseconds"));
     }
     void cmd_menu(const words& w) {
         arity(w.a, 2);
-        if (ivhost::top_overlay() != ivhost::overlay_kind::menu) fail("menu: no menu is open");
+        if (core_.top_overlay() != ivhost::overlay_kind::menu) fail("menu: no menu is open");
         if (w.a[1] == "cancel") {
-            ivhost::menu_cancel();
+            core_.menu_cancel();
         } else {
             const int id = int(number(w.a, 1, INT_MIN, INT_MAX, "id"));
-            if (!ivhost::menu_choose(id))
-                fail("menu: no command " + shown(w.a[1]) + " in the menu");
+            if (!core_.menu_choose(id)) fail("menu: no command " + shown(w.a[1]) + " in the menu");
         }
     }
     void cmd_dialog(const words& w) {
         arity(w.a, 2);
-        if (ivhost::top_overlay() != ivhost::overlay_kind::dialog)
-            fail("dialog: no dialog is open");
+        if (core_.top_overlay() != ivhost::overlay_kind::dialog) fail("dialog: no dialog is open");
         if (w.a[1] == "cancel") {
-            ivhost::dialog_cancel();
+            core_.dialog_cancel();
         } else {
             const int n = int(number(w.a, 1, 1, 2, "button"));
-            if (!ivhost::dialog_press(n)) fail("dialog: no button " + shown(w.a[1]));
+            if (!core_.dialog_press(n)) fail("dialog: no button " + shown(w.a[1]));
         }
     }
     void cmd_dismiss(const words& w) {
         arity(w.a, 1);
-        if (!ivhost::message_dismiss()) fail("dismiss: no message box is open");
+        if (!core_.message_dismiss()) fail("dismiss: no message box is open");
     }
     void cmd_orientation(const words& w) {
         arity(w.a, 2);
-        ivhost::turn_reader_to(int(number(w.a, 1, 0, 3, "orientation")));
+        core_.turn_to(int(number(w.a, 1, 0, 3, "orientation")));
     }
     void cmd_show(const words& w) {
         arity(w.a, 1);
-        ivhost::send_event(EVT_SHOW);
+        core_.show();
     }
     // png: the panel; png-image: the app's image.
     void cmd_png(const words& w) {
         const std::string& c = w.a[0];
         const std::string file = rest_of(w.line, c);
         if (file.empty()) fail(shown(c) + ": missing file");
-        const bool written = c == "png" ? ivhost::write_png(file) : ivhost::write_image_png(file);
+        const bool written = c == "png" ? core_.write_png(file) : core_.write_image_png(file);
         if (!written) fail(shown(c) + ": cannot write '" + shown(file) + "'");
     }
     void cmd_state(const words& w) {
         arity(w.a, 1);
-        std::string o = "\"event\":\"state\"";
-        if (app_.write_state) app_.write_state(o);
+        std::string o;
+        json::text_field(o, "event", "state");
+        if (app_.app.write_state) app_.app.write_state(o);
         emit_line(o);
     }
     void cmd_exit(const words& w) {
         arity(w.a, 1);
-        ivhost::exit_app();
+        core_.exit();
     }
     void cmd_kill(const words& w) {
         arity(w.a, 1);
-        ivhost::kill_app();
+        core_.kill();
     }
 
     void start() {
@@ -406,20 +401,15 @@ class runner : public ivhost::front_end, public event_lines::writer {
         // millisecond: the part of a second already waited still counts.
         int64_t carry_ms = 0;
         if (started_ && !clock_given_) {
-            const int64_t t = ivhost::now_ms();
+            const int64_t t = core_.stand_in_ms();
             opts_.clock_start += t / 1000;
             carry_ms = t % 1000;
         }
         clock_given_ = false;
         started_ = true;
         warn_if_too_small();
-        ivhost::reset(opts_);
-        // Nothing is pending after a reset, so this only sets the clock.
-        ivhost::advance_ms(carry_ms);
-        ivhost::set_observer(this);
-        ivhost::set_front_end(this);
-        if (app_.on_load) app_.on_load();
-        InkViewMain(app_.handler);
+        // The script's clock is the stand-in's.
+        core_.start(opts_, app_.app, double(carry_ms), carry_ms);
     }
 
     // Once for each size that is too small, at the start that uses it.
@@ -435,6 +425,8 @@ class runner : public ivhost::front_end, public event_lines::writer {
     std::ostream* err_ = &std::cerr;
     app_adapter app_;
     std::ostream& out_;
+    // Its events come here to be printed.
+    frontend::core core_{this};
     ivhost::options opts_;
     bool check_panel_ = false;
     bool started_ = false;
@@ -447,9 +439,9 @@ class runner : public ivhost::front_end, public event_lines::writer {
 }  // namespace
 
 int run_script(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, final_panel* panel) {
     runner r(in, opt, app, out);
-    return r.run_all(err);
+    return r.run_all(err, panel);
 }
 
 std::string script_commands_help() {

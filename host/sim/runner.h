@@ -3,22 +3,19 @@
 // an adapter, so the runner can drive the real game or a small test app.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "front_end_core.h"
 #include "inkview/host.h"
 #include "platform/inkview_app.h"
 
 namespace quarn_sim {
 
 struct app_adapter {
-    event_handler_proc handler = nullptr;
-    // Appends the fields of the state line after "event":"state", each
-    // starting with a comma: ,"phase":1,...
-    void (*write_state)(std::string& out) = nullptr;
-    // Runs before every start, as if the program had just been loaded.
-    void (*on_load)() = nullptr;
+    frontend::app_entry app;
     // The name that messages and --help give: reader-sim for the drop-in
     // under tools/reader-sim.sh.
     const char* program = "quarn-sim";
@@ -35,12 +32,19 @@ struct run_options {
     bool no_fonts = false;
 };
 
+// The panel as a script left it: its size and 8-bit greys, row by row.
+struct final_panel {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> grey;
+};
+
 // Runs a script; gives the exit status (0 fine, 2 script error, 3 a panel
 // check failed). Errors are written as "quarn-sim: line N: ..." to err
 // (the adapter's program name), and a warning at a start on a screen too
 // small for everything to be drawn whole.
 int run_script(std::istream& in, const run_options& opt, const app_adapter& app, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, final_panel* panel = nullptr);
 
 // The script commands for --help, one a line, grouped by when they may run.
 std::string script_commands_help();
@@ -48,11 +52,5 @@ std::string script_commands_help();
 // The command line: quarn-sim [--root DIR] [--screen WxH|NAME]
 // [--panel changed|strict|image] [--check-panel] [--no-fonts] SCRIPT, or --help.
 int sim_main(int argc, char** argv, const app_adapter& app);
-
-// Splits a command line held in one string (QUARN_SIM_ARGS) into words as a
-// shell would, without expanding anything: blanks separate words, '...'
-// keeps everything, "..." and backslash escape. False on an open quote.
-bool split_command_line(const std::string& line, std::vector<std::string>* words,
-                        std::string* error);
 
 }  // namespace quarn_sim

@@ -9,12 +9,13 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "data_lock.h"
 #include "fd_writer.h"
+#include "options.h"
 #include "printable.h"
 #include "runner.h"
-#include "screens/reader_screens.h"
 
 namespace quarn_sim {
 
@@ -66,28 +67,14 @@ class fd_reader : public std::streambuf {
 };
 
 std::string help_text(const std::string& program) {
-    std::string s =
-        "Usage: " + program +
-        " [OPTIONS] SCRIPT\n"
-        "Runs quarn headless on the InkView stand-in from a script of commands\n"
-        "(SCRIPT, or - for standard input) and prints what happens as JSON lines.\n"
-        "\n"
-        "Options:\n"
-        "  --root DIR             the folder that stands for the reader's /mnt/ext1\n"
-        "                         (settings in DIR/system/config/quarn.cfg); by\n"
-        "                         default a fresh temporary folder, removed at the end\n"
-        "  --screen WxH|NAME      the screen, 600x800 by default; names:\n";
-    s += reader_screens::preset_lines(27);
-    s += "  --panel changed|strict|image\n"
-         "                         how a partial update reaches the panel: only the\n"
-         "                         pixels that changed (the default, as on a reader),\n"
-         "                         every pixel of its rectangle (strict), or the app's\n"
-         "                         image as pushed, without the panel's ghosts (image)\n"
-         "  --check-panel          after every command, fail (exit 3) when something\n"
-         "                         drawn has not reached the panel\n"
-         "  --no-fonts             no font opens, so no text is drawn\n"
-         "  --help                 this text\n"
-         "\n"
+    std::string s = "Usage: " + program +
+                    " [OPTIONS] SCRIPT\n"
+                    "Runs quarn headless on the InkView stand-in from a script of commands\n"
+                    "(SCRIPT, or - for standard input) and prints what happens as JSON lines.\n"
+                    "\n"
+                    "Options:\n";
+    s += frontend::sim_options_help();
+    s += "\n"
          "Script: one command a line; # starts a comment. K is up, down, left, right,\n"
          "ok, menu, back or a key code (10, 0x0A); MS are milliseconds.\n";
     s += script_commands_help();
@@ -99,9 +86,8 @@ std::string help_text(const std::string& program) {
 
 int usage(const std::string& program, const std::string& why) {
     std::cerr << program << ": " << why << "\n"
-              << "usage: " << program
-              << " [--root DIR] [--screen WxH|NAME] [--panel changed|strict|image]\n"
-                 "       [--check-panel] [--no-fonts] SCRIPT   (SCRIPT '-' reads standard input)\n"
+              << "usage: " << program << " " << frontend::sim_options_summary()
+              << " SCRIPT\n       (SCRIPT '-' reads standard input)\n"
                  "Try '"
               << program << " --help'.\n";
     return 2;
@@ -111,7 +97,6 @@ int usage(const std::string& program, const std::string& why) {
 
 int sim_main(int argc, char** argv, const app_adapter& app) {
     const std::string program = app.program;
-    auto usage = [&](const std::string& why) { return quarn_sim::usage(program, why); };
     // A closed standard output would become the first file this program
     // opens, and the lines would go into it.
     if (fcntl(1, F_GETFD) < 0) {
@@ -120,58 +105,27 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
     }
     ivhost::fd_writer writer(1);
     std::ostream out(&writer);
-    run_options opt;
-    std::string script;
-    bool have_script = false, have_root = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i], value;
-        auto take = [&](const char* name) {
-            const std::string n(name);
-            if (a == n) {
-                if (i + 1 >= argc) return false;
-                value = argv[++i];
-                return true;
-            }
-            if (a.compare(0, n.size() + 1, n + "=") == 0) {
-                value = a.substr(n.size() + 1);
-                return true;
-            }
-            return false;
-        };
-        if (a == "--help" || a == "-h") {
+    frontend::command_line cl;
+    std::string error;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    switch (frontend::parse_options(frontend::program::sim, args, std::getenv, &cl, &error)) {
+        case frontend::parse_result::help:
             out << help_text(program);
             return output_status(program, out, writer, 0);
-        } else if (take("--root")) {
-            if (value.empty()) return usage("--root needs a folder");
-            opt.root = value;
-            have_root = true;
-        } else if (take("--screen")) {
-            if (!reader_screens::parse_screen(value, reader_screens::sim_sides, &opt.width,
-                                              &opt.height))
-                return usage("bad --screen '" + ivhost::printable(value) + "' (WxH, " +
-                             std::to_string(reader_screens::sim_sides.min) + " to " +
-                             std::to_string(reader_screens::sim_sides.max) + " each, or " +
-                             reader_screens::preset_names() + ")");
-        } else if (take("--panel")) {
-            if (!ivhost::parse_panel_model(value, &opt.panel))
-                return usage("bad --panel '" + ivhost::printable(value) + "' (" +
-                             ivhost::panel_model_names(", ") + ")");
-        } else if (a == "--check-panel") {
-            opt.check_panel = true;
-        } else if (a == "--no-fonts") {
-            opt.no_fonts = true;
-        } else if (a == "--root" || a == "--screen" || a == "--panel") {
-            return usage(a + " needs a value");
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage("unknown option '" + ivhost::printable(a) + "'");
-        } else if (have_script) {
-            return usage("more than one script");
-        } else {
-            script = a;
-            have_script = true;
-        }
+        case frontend::parse_result::error:
+            return usage(program, error);
+        case frontend::parse_result::ok:
+            break;
     }
-    if (!have_script) return usage("no script");
+    run_options opt;
+    opt.root = cl.root;
+    opt.width = cl.width;
+    opt.height = cl.height;
+    opt.panel = cl.panel;
+    opt.check_panel = cl.check_panel;
+    opt.no_fonts = cl.no_fonts;
+    const std::string& script = cl.script;
+    const bool have_root = cl.root_given;
     // Checked before anything is opened: a closed standard input would
     // otherwise become the first file this program opens.
     if (script == "-" && fcntl(0, F_GETFD) < 0) {

@@ -5,12 +5,14 @@
 //   up     shows a message box (3 s);     down  arms a ticking timer (1 s, 3 runs)
 //   left   draws without pushing;         right calls CloseApp at once
 //   0x19   clears the ticking timer
-// Key presses are counted and the count is kept in a settings file.
+// Key presses are counted and the count is kept in a settings file; key
+// repeats are counted too.
 #include "test_app.h"
 
 #include <cstdio>
 #include <string>
 
+#include "json_writer.h"
 #include "platform/inkview_app.h"
 #include "platform/inkview_screen.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 const char* const settings_path = "/mnt/ext1/system/config/test_app.cfg";
 
-int presses = 0, saved_presses = -1, last_menu = 0, last_dialog = 0, ticks = 0;
+int presses = 0, repeats = 0, saved_presses = -1, last_menu = 0, last_dialog = 0, ticks = 0;
 int last_event = 0, starts = 0;
 int font_opened = -1;  // the last paint: 1 a font opened, 0 none
 std::string language;
@@ -144,8 +146,10 @@ int handler(int type, int par1, int) {
         case EVT_KEY_PRESS:
             key(par1);
             return 1;
-        case EVT_KEY_RELEASE:
         case EVT_KEY_REPEAT:
+            ++repeats;
+            return 1;
+        case EVT_KEY_RELEASE:
             return 1;
         default:
             return 0;
@@ -153,26 +157,21 @@ int handler(int type, int par1, int) {
 }
 
 void write_state(std::string& o) {
-    o += ",\"presses\":" + std::to_string(presses);
-    o += ",\"saved_presses\":" + std::to_string(saved_presses);
-    o += ",\"last_menu\":" + std::to_string(last_menu);
-    o += ",\"last_dialog\":" + std::to_string(last_dialog);
-    o += ",\"ticks\":" + std::to_string(ticks);
-    o += ",\"font\":" + std::to_string(font_opened);
-    o += ",\"now\":" + std::to_string(platform_now());
-    o += ",\"width\":" + std::to_string(ScreenWidth());
-    o += ",\"height\":" + std::to_string(ScreenHeight());
-    o += ",\"language\":";
-    if (has_language) {
-        // The runner's escaping is tested on its own; here only plain text.
-        o += '"' + language + '"';
-    } else {
-        o += "null";
-    }
+    json::field(o, "presses", presses);
+    json::field(o, "repeats", repeats);
+    json::field(o, "saved_presses", saved_presses);
+    json::field(o, "last_menu", last_menu);
+    json::field(o, "last_dialog", last_dialog);
+    json::field(o, "ticks", ticks);
+    json::field(o, "font", font_opened);
+    json::field(o, "now", platform_now());
+    json::field(o, "width", ScreenWidth());
+    json::field(o, "height", ScreenHeight());
+    json::text_field(o, "language", has_language ? language.c_str() : nullptr);
 }
 
 void on_load() {
-    last_menu = last_dialog = ticks = 0;
+    last_menu = last_dialog = ticks = repeats = 0;
 }
 
 }  // namespace test_app

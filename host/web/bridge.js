@@ -9,10 +9,16 @@
 // write over.
 
 var STORE_TAG = 'quarn-file-1:';
+// The game's settings file under the data folder, as the game names it; the
+// storage's key is named for it. Asked once the module runs.
+var settingsFileName = '';
+function settingsFile() {
+  if (!settingsFileName) settingsFileName = UTF8ToString(Module['_web_settings_file']());
+  return settingsFileName;
+}
+function storeKey() { return 'quarn:' + settingsFile(); }
 // The game reads no longer settings file (and would keep nothing of it).
 var MAX_FILE = 1 << 20;
-var SETTINGS_FILE = 'system/config/quarn.cfg';  // under the data folder
-var storeKey = 'quarn:' + SETTINGS_FILE;
 // Saves go to the storage only while this is true: the stored settings
 // were read whole (or there were none), and this tab holds the game.
 var keeping = false;
@@ -38,7 +44,7 @@ function storedText(bytes) {
 }
 
 function putFile(folder, bytes) {
-  var path = folder + '/' + SETTINGS_FILE;
+  var path = folder + '/' + settingsFile();
   FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
   FS.writeFile(path, bytes);
 }
@@ -74,7 +80,7 @@ function oldDatabaseEntry(folder) {
       try {
         if (!db.objectStoreNames.contains(OLD_STORE)) { done(null); return; }
         var get = db.transaction([OLD_STORE]).objectStore(OLD_STORE)
-          .get(folder + '/' + SETTINGS_FILE);
+          .get(folder + '/' + settingsFile());
         get.onerror = function () { done({ unreadable: errorText(get.error) }); };
         get.onsuccess = function () {
           var e = get.result;
@@ -107,7 +113,7 @@ function oldNoteEntry(folder) {
     if (!Array.isArray(list)) return null;
     for (var i = 0; i < list.length; ++i) {
       var f = list[i];
-      if (!f || f['path'] !== folder + '/' + SETTINGS_FILE || typeof f['time'] !== 'number' ||
+      if (!f || f['path'] !== folder + '/' + settingsFile() || typeof f['time'] !== 'number' ||
           !isFinite(f['time']) || typeof f['data'] !== 'string')
         continue;
       var bin = atob(f['data']), bytes = new Uint8Array(bin.length);
@@ -151,13 +157,13 @@ Module['mountData'] = function (folder) {
   FS.mkdirTree(folder);
   var text;
   try {
-    text = localStorage.getItem(storeKey);
+    text = localStorage.getItem(storeKey());
   } catch (e) {
     keeping = false;
     return Promise.reject(new Error(errorText(e)));
   }
   try {
-    FS.unlink(folder + '/' + SETTINGS_FILE);
+    FS.unlink(folder + '/' + settingsFile());
   } catch (e) {
     // Not there yet.
   }
@@ -183,12 +189,12 @@ Module['persist'] = function (folder) {
   if (!keeping || !tabHeld) return '';
   var bytes;
   try {
-    bytes = FS.readFile(folder + '/' + SETTINGS_FILE);
+    bytes = FS.readFile(folder + '/' + settingsFile());
   } catch (e) {
     return '';  // nothing saved yet
   }
   try {
-    localStorage.setItem(storeKey, storedText(bytes));
+    localStorage.setItem(storeKey(), storedText(bytes));
   } catch (e) {
     lastSaveFailed = true;
     return 'the settings could not be kept in this browser (' + errorText(e) +

@@ -5,9 +5,13 @@
   the stand-in writes them), enlarges it to PIXELS x PIXELS, each panel pixel
   a block of whole pixels where it can, and writes it as an RGB PNG.
 """
+import os
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import grey_png  # noqa: E402
 
 
 def fail(text):
@@ -17,49 +21,10 @@ def fail(text):
 
 def read_grey(path):
     try:
-        data = open(path, "rb").read()
-    except OSError as e:
-        fail(f"{path}: {e.strerror}")
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        fail(f"{path} is not a PNG")
-    p, idat, w, h = 8, b"", 0, 0
-    while p < len(data):
-        n, kind = struct.unpack(">I4s", data[p:p + 8])
-        body = data[p + 8:p + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour != 0 or interlace != 0:
-                fail(f"{path} is not an 8-bit grey PNG")
-        elif kind == b"IDAT":
-            idat += body
-        p += 12 + n
-    try:
-        raw = zlib.decompress(idat)
-    except zlib.error:
-        fail(f"{path}: its picture data is damaged")
-    if w == 0 or len(raw) < h * (w + 1):
-        fail(f"{path}: its picture data is short")
-    rows, prev = [], bytearray(w)
-    for y in range(h):
-        f, line = raw[y * (w + 1)], bytearray(raw[y * (w + 1) + 1:(y + 1) * (w + 1)])
-        for x in range(w):
-            a = line[x - 1] if x else 0
-            b = prev[x]
-            c = prev[x - 1] if x else 0
-            if f == 1:
-                line[x] = (line[x] + a) & 255
-            elif f == 2:
-                line[x] = (line[x] + b) & 255
-            elif f == 3:
-                line[x] = (line[x] + ((a + b) >> 1)) & 255
-            elif f == 4:
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-            elif f != 0:
-                fail(f"{path}: PNG filter {f}")
-        rows.append(line)
-        prev = line
-    return w, h, rows
+        w, h, px = grey_png.read_grey_file(path)
+    except ValueError as e:
+        fail(str(e))
+    return w, h, [px[y * w:(y + 1) * w] for y in range(h)]
 
 
 def write_rgb(path, size, pixel):

@@ -19,7 +19,8 @@
 //       and has not been started again.
 //   web_step(t)  runs what is due; the page time of the next thing due, or -1.
 //   web_running(), web_width(), web_height(), web_saves() (goes up at every save of the data
-//       folder's files: the page then keeps them), web_state() (quarn-sim's state line).
+//       folder's files: the page then keeps them), web_state() (quarn-sim's state line),
+//       web_settings_file() (the game's settings file under the data folder).
 // Painting only what changed:
 //   int web_paint(t)  -1 while a full refresh shows black (paint the canvas black and call again
 //       after the flash, which web_step's wake time includes); else the number n of rectangles
@@ -32,12 +33,14 @@
 //       new ImageData(new Uint8ClampedArray(HEAPU8.buffer, ptr, w * h * 4), w, h) (again after
 //       each call: the memory may grow), and put each rectangle with
 //       ctx.putImageData(image, 0, 0, x, y, w, h).
-//   web_panel_version(), web_flashing(t): the older way (a whole repaint whenever the version
-//       changed), still kept.
+//   web_flashing(t)  1 while a full refresh shows black at t, as web_paint's -1 says.
 // Choices, from the C++ that holds them:
 //   const char* web_choices()  JSON: {"screens":[{"name","width","height","what"}...],
 //       "side":{"min","max"}, "scale":{"min","max"}, "panels":["changed","strict","image"],
-//       "languages":["en","ru"]}.
+//       "languages":["en","ru"], "keys":[{"pc":["Return","keypad Enter","Space"],"reader":"OK",
+//       "does":"open a cell; ...","held":"flag, ..."}...]}: "keys" is the PC keys' one table,
+//       a line for each reader key (its PC keys' names, the reader key, what it does on the
+//       board, what holding it does, "" for nothing), the window's help and the README's.
 //   int web_parse_screen(text)  a preset name or WxH within the side range: (w << 16) | h; 0 when
 //       it is neither.
 #include <emscripten/emscripten.h>
@@ -46,18 +49,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
-#include "app/event_handler.h"
-#include "desktop_options.h"
 #include "front_end_core.h"
-#include "game_adapter.h"
-#include "inkview/host.h"
+#include "game_app.h"
+#include "json_writer.h"
+#include "options.h"
+#include "pc_keys.h"
 #include "screens/reader_screens.h"
-#include "ui/texts.h"
-#include "web_keys.h"
 
 namespace {
 
@@ -75,16 +77,9 @@ void start_game(double t) {
     o.root = data_root;
     // The reader's wall clock, from the PC's.
     o.clock_start = int64_t(std::time(nullptr));
-    ivhost::reset(o);
-    ivhost::set_front_end(nullptr);
     g_core.set_flash(g_flash);
-    g_core.attach();
     mkdir(data_root, 0755);
-    quarn_sim::reload_game_app();
-    // Without a front end the stand-in returns once the app has started and
-    // drawn its first picture; the page feeds it from then on.
-    InkViewMain(event_handler);
-    g_core.begin(t);
+    g_core.start(o, frontend::game_app(), t);
 }
 
 // A point from the page, in panel pixels; false for one that is no number.
@@ -102,7 +97,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int web_start(int width, int height, const char* language, int panel,
                                    int flash, double t) {
-    if (ivhost::app_running()) return 1;
+    if (g_core.running()) return 1;
     g_opts = ivhost::options{};
     g_opts.width = width;
     g_opts.height = height;
@@ -112,12 +107,12 @@ EMSCRIPTEN_KEEPALIVE int web_start(int width, int height, const char* language, 
     g_opts.panel = ivhost::panel_models[panel >= 0 && panel < models ? panel : 0];
     g_flash = flash != 0;
     start_game(t);
-    return ivhost::app_running() ? 1 : 0;
+    return g_core.running() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int web_restart(double t) {
-    if (!ivhost::app_running()) start_game(t);
-    return ivhost::app_running() ? 1 : 0;
+    if (!g_core.running()) start_game(t);
+    return g_core.running() ? 1 : 0;
 }
 
 // key_id names the physical key; code is the reader's key code
@@ -167,19 +162,15 @@ EMSCRIPTEN_KEEPALIVE void web_close(double t) {
 }
 
 EMSCRIPTEN_KEEPALIVE int web_running() {
-    return ivhost::app_running() ? 1 : 0;
+    return g_core.running() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int web_width() {
-    return ivhost::width();
+    return g_core.width();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_height() {
-    return ivhost::height();
-}
-
-EMSCRIPTEN_KEEPALIVE uint32_t web_panel_version() {
-    return g_core.version();
+    return g_core.height();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_flashing(double t) {
@@ -207,42 +198,49 @@ EMSCRIPTEN_KEEPALIVE uint32_t web_saves() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* web_state() {
-    std::string o = "\"event\":\"state\"";
-    quarn_sim::write_game_app_state(o);
+    std::string o;
+    json::text_field(o, "event", "state");
+    frontend::write_game_state(o);
     g_text = "{" + o + "}";
     return g_text.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE const char* web_settings_file() {
+    const std::string under = frontend::game_settings_file(data_root);
+    const size_t folder = std::strlen(data_root) + 1;
+    g_text = under.size() > folder ? under.substr(folder) : "";
+    return g_text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* web_choices() {
-    g_text = desktop::choices_json();
+    g_text = frontend::choices_json();
     return g_text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_parse_screen(const char* text) {
     int w = 0, h = 0;
-    if (!text || !reader_screens::parse_screen(text, reader_screens::player_sides, &w, &h))
-        return 0;
+    if (!text || !frontend::parse_screen(text, &w, &h)) return 0;
     return (w << 16) | h;
 }
 
 // The panel as an 8-bit grey PNG file; 0 when it cannot be written.
 EMSCRIPTEN_KEEPALIVE int web_write_png(const char* path) {
-    return path && ivhost::write_png(path) ? 1 : 0;
+    return path && g_core.write_png(path) ? 1 : 0;
 }
 
 // The language the game plays in: 1 English, 0 Russian.
 EMSCRIPTEN_KEEPALIVE int web_language() {
-    return get_language();
+    return frontend::game_in_english() ? 1 : 0;
 }
 
 // The key code of a key on the page's pad ("up", "ok", "menu", ...); 0 for none.
 EMSCRIPTEN_KEEPALIVE int web_pad_key(const char* name) {
-    return web::pad_key(name ? name : "");
+    return frontend::reader_key_named(name ? name : "");
 }
 
 // The key code of the reader's key a PC key stands for; 0 for none.
 EMSCRIPTEN_KEEPALIVE int web_reader_key(const char* code, const char* key) {
-    return web::reader_key(code ? code : "", key ? key : "");
+    return frontend::reader_key(frontend::key_at(code ? code : ""), key ? key : "");
 }
 
 }  // extern "C"

@@ -10,9 +10,10 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "game_adapter.h"
+#include "game_app.h"
 #include "inkview/host.h"
 #include "runner.h"
 
@@ -49,18 +50,19 @@ EMSCRIPTEN_KEEPALIVE const char* web_sim_run(const char* text, size_t len, const
     opt.panel = strict ? ivhost::panel_model::strict : ivhost::panel_model::changed;
     opt.no_fonts = no_fonts != 0;
     opt.check_panel = check_panel != 0;
-    const quarn_sim::app_adapter app = quarn_sim::game_app();
+    quarn_sim::app_adapter app;
+    app.app = frontend::game_app();
     std::istringstream in(text ? std::string(text, len) : std::string());
     std::ostringstream out, err;
-    g_status = quarn_sim::run_script(in, opt, app, out, err);
+    quarn_sim::final_panel panel;
+    g_status = quarn_sim::run_script(in, opt, app, out, err, &panel);
     // The page removes the folder afterwards, which it cannot while in it.
     (void)chdir("/");
     g_lines = out.str();
     g_errors = err.str();
-    g_width = ivhost::width();
-    g_height = ivhost::height();
-    const uint8_t* panel = ivhost::panel();
-    g_panel.assign(panel, panel + size_t(g_width) * size_t(g_height));
+    g_width = panel.width;
+    g_height = panel.height;
+    g_panel = std::move(panel.grey);
     return g_lines.c_str();
 }
 

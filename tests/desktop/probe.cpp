@@ -17,30 +17,16 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb_image.h>
+#include "png_read.h"
 
 namespace {
 
-struct grey_image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-};
+using grey_image = stand_in_test::grey_png;
 
 bool load(const char* path, grey_image* img) {
-    int w = 0, h = 0, channels = 0;
-    unsigned char* px = stbi_load(path, &w, &h, &channels, 1);
-    if (!px) {
-        std::fprintf(stderr, "desktop_probe: %s: %s\n", path, stbi_failure_reason());
-        return false;
-    }
-    img->w = w;
-    img->h = h;
-    img->px.assign(px, px + static_cast<size_t>(w) * h);
-    stbi_image_free(px);
-    return true;
+    if (stand_in_test::read_grey_png(path, img)) return true;
+    std::fprintf(stderr, "desktop_probe: %s: not an 8-bit grey PNG that decodes\n", path);
+    return false;
 }
 
 long parse_long(const char* s) {

@@ -170,6 +170,33 @@ quits() {
         fail "no settings file root/system/config/quarn.cfg after $1"
 }
 
+# said_closed ERR: the window said on stderr (file ERR) that the game closed.
+said_closed() {
+    for _ in $(seq 150); do
+        grep -q '^quarn: the game has closed: ' "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# closes WHAT BEFORE [scaled]: the game has closed and saved its settings,
+# but the window stays and says so, on stderr and over the panel (which
+# changed from the shot BEFORE; at scale 1 the window shows it too); Escape
+# then leaves it with status 0.
+closes() {
+    said_closed "$run/err.log" || die "the window does not say the game closed after $1"
+    kill -0 "$quarn_pid" 2>/dev/null || die "the window went away after $1"
+    grep -q '^difficulty=' "$run/root/system/config/quarn.cfg" 2>/dev/null ||
+        fail "no settings file root/system/config/quarn.cfg once the game closed after $1"
+    shot "closed-$2"
+    local r
+    r=$(changed "$2" "closed-$2")
+    [ "$(echo "$r" | cut -d' ' -f2)" -gt 0 ] || fail "nothing over the panel after $1 ($r)"
+    [ "${3:-}" = scaled ] || window_shows "closed-$2"
+    x key Escape
+    quits "$1, then Escape"
+}
+
 at_of() { sed 's/.*"at":\([0-9]*\).*/\1/'; }
 
 # ---- reference panels from quarn-sim: no mine is placed before the first
@@ -266,7 +293,7 @@ r=$(changed opened menu)
 window_shows menu
 # Down to "Quit game", the last of the menu's ten commands after "New game".
 x key --delay 20 Down Down Down Down Down Down Down Down Down Down Return
-quits "menu -> Quit game"
+closes "menu -> Quit game" menu
 grep -q '"event":"close"' "$run/out.log" || fail "no close event in the trace"
 
 # ---- once the game has saved its language, --lang says nothing more ------
@@ -307,7 +334,7 @@ shot portrait2
 [ "$("$probe" size "$run/portrait2.png")" = "600 800" ] || fail "F5 did not turn back"
 window_shows portrait2
 x key Escape
-quits "Back on a fresh board"
+closes "Back on a fresh board" portrait2
 
 # ---- a tall reader turned keeps the window on the screen ----------------
 start fit --screen hd --scale fit
@@ -317,7 +344,7 @@ shot turned
 [ "$("$probe" size "$run/turned.png")" = "1448 1072" ] || fail "F5 did not turn the hd panel"
 on_screen "after F5"
 x key Escape
-quits "Back after turning"
+closes "Back after turning" turned scaled
 
 # ---- what the window cannot do it says on stderr, once ------------------
 # A data folder that takes no file, a pictures folder that is a file, and a
@@ -341,6 +368,8 @@ x key F5
 x key F5
 sleep 0.5
 [ "$(grep -c 'does not fit the display' "$err")" -eq 1 ] || fail "turning repeats the scale note: $(cat "$err")"
+x key Escape
+said_closed "$err" || die "the window does not say the game closed after Back"
 x key Escape
 for _ in $(seq 150); do
     kill -0 "$quarn_pid" 2>/dev/null || break
@@ -384,6 +413,8 @@ grep -q "^quarn: quarn already runs on the data folder $run/root: this one keeps
     "$second/err.log" || fail "the second window does not say the folder is held: $(cat "$second/err.log")"
 x windowfocus --sync "$second_wid" || die "cannot focus the second window"
 x key Escape
+said_closed "$second/err.log" || die "the second window does not say the game closed"
+x key Escape
 for _ in $(seq 150); do
     kill -0 "$second_pid" 2>/dev/null || break
     sleep 0.1
@@ -395,10 +426,37 @@ wait "$second_pid" || fail "the second window exited $?"
 wid=$first_wid
 quarn_pid=$first_pid
 x windowfocus --sync "$wid" || die "cannot focus the first window again"
+shot before-back
 x key Escape
-quits "Back in the first of two windows"
+closes "Back in the first of two windows" before-back
 [ ! -e "$run/root/.quarn.lock" ] && [ ! -e "$run/root/system/config/.quarn.lock" ] ||
     fail "a lock file is left in the data folder"
+
+# ---- a held arrow moves as far as quarn-sim's hold of the same length ------
+start held
+x keydown Right
+sleep 1.2
+x keyup Right
+for _ in $(seq 50); do
+    grep -q '"op":"release","code":20,' "$run/out.log" && break
+    sleep 0.1
+done
+pressed=$(grep '"op":"press","code":20,' "$run/out.log" | head -n 1 | at_of)
+released=$(grep '"op":"release","code":20,' "$run/out.log" | head -n 1 | at_of)
+repeats=$(grep -c '"op":"repeat","code":20,' "$run/out.log")
+[ -n "$pressed" ] && [ -n "$released" ] || die "no press and release of Right in the trace"
+[ "$repeats" -ge 1 ] || fail "Right held $((released - pressed)) ms gave no repeat"
+# From the centre of the 9 x 9 board: the press and each repeat move one
+# cell, as far as the edge.
+moved=$((repeats + 1 > 4 ? 4 : repeats + 1))
+printf '%s\n' 'language en' start "hold right $((released - pressed))" state |
+    "$sim" --root "$tmp/sim/held-root" - >"$tmp/sim/held.log" || die "quarn-sim failed"
+grep -q "\"cursor\":\[$((4 + moved)),4\]" "$tmp/sim/held.log" ||
+    fail "the window moved $moved cells in $((released - pressed)) ms, quarn-sim: $(grep -o '"cursor":[^]]*]' "$tmp/sim/held.log")"
+x key Escape
+said_closed "$run/err.log" || die "the window does not say the game closed after Escape"
+x key Escape
+quits "Escape on a fresh board, then Escape"
 
 [ "$failed" -eq 0 ] && echo "desktop window: all checks passed"
 exit "$failed"

@@ -5,7 +5,7 @@ for any script it is fed command by command, panel updates included: which
 cells each change leaves to repaint, the rectangles and modes that reach the
 panel and every 28th update turned into a full refresh."""
 
-from quarn_e2e import CLOCK_START, DIFFICULTIES, DIFFICULTY_COUNT, MENU_ABOUT, MENU_CLOCK, \
+from quarn_e2e import VERSION, CLOCK_START, DIFFICULTIES, DIFFICULTY_COUNT, MENU_ABOUT, MENU_CLOCK, \
     MENU_DIFFICULTY, MENU_KEY_TEST, MENU_LANGUAGE, MENU_NEW_GAME, MENU_QUESTION, MENU_QUIT, \
     MENU_ROTATE, MENU_STATISTICS, NO_RECORDS, SETTINGS_KEYS, TEXTS, Board, about_body, \
     menu_items, plain_menu, statistics_text
@@ -21,6 +21,8 @@ UP, DOWN, LEFT, RIGHT, OK, MENU, BACK = range(1, 8)
 A_UP, A_DOWN, A_LEFT, A_RIGHT, A_OPEN, A_MARK, A_MENU, A_NEW, A_QUIT = range(1, 10)
 KEY_ACTION = [A_UP, A_DOWN, A_LEFT, A_RIGHT, A_OPEN, A_MENU, A_QUIT]
 PRESS, RELEASE, REPEAT = 25, 26, 28
+# A held key repeats after this long, then at this interval.
+REPEAT_DELAY, REPEAT_INTERVAL = 600, 150
 
 # The panel policy: every 28th partial update becomes a full refresh, and a
 # change of more than 2/5 of the board repaints it whole.
@@ -181,6 +183,25 @@ class Model:
             return
         self.call(self.handler, kind, code)
 
+    def hold(self, code, ms):
+        """A key held as on a reader: its press, a repeat 600 ms later and
+        then every 150 ms (a timer due at the same time runs first), and
+        its release once ms have passed."""
+        self.send_key(PRESS, code)
+        if not self.running:
+            return
+        end = self.ms + ms
+        due = self.ms + REPEAT_DELAY
+        while self.running and due <= end:
+            self.advance(due - self.ms)
+            if not self.running:
+                break
+            self.send_key(REPEAT, code)
+            due += REPEAT_INTERVAL
+        self.advance(end - self.ms)
+        if self.running:
+            self.send_key(RELEASE, code)
+
     def set_orientation(self, n):
         if (self.orientation & 1) != (n & 1):
             self.screen = (self.screen[1], self.screen[0])
@@ -208,11 +229,7 @@ class Model:
                 if self.running:
                     self.send_key(RELEASE, code)
             else:
-                self.send_key(PRESS, code)
-                if self.running:
-                    self.advance(int(a[2]))
-                if self.running:
-                    self.send_key(RELEASE, code)
+                self.hold(code, int(a[2]))
         elif c == "clock":
             self.clock_start = int(a[1])
             self.clock_given = True
@@ -620,7 +637,7 @@ class Model:
                 self.stop_play_clock()
             self.key_test_screen()
         elif mid == MENU_ABOUT:
-            self.message(1, t["title"], f"{t['title']} 1.0\n{about_body(lang_of(self.language))}",
+            self.message(1, t["title"], f"{t['title']} {VERSION}\n{about_body(lang_of(self.language))}",
                          15000)
         elif mid == MENU_QUIT:
             self.close_app()

@@ -55,6 +55,12 @@ KEY_CODES = {"up": 0x11, "down": 0x12, "left": 0x13, "right": 0x14,
 
 # ---- texts the player must see, in both languages -------------------------
 
+# The project's version, as its CMake gives it: the About message names it.
+VERSION = subprocess.run(
+    ["cmake", "-P", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake",
+                                 "version.cmake")],
+    capture_output=True, text=True, check=True).stdout.strip()
+
 # Who wrote quarn and where it lives, as the About message names them.
 AUTHOR = {"en": "the quarn developers", "ru": "разработчики quarn"}
 HOME = "quarn (see README)"

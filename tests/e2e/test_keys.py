@@ -37,6 +37,24 @@ class PressAndHold(SimCase):
                 self.assertEqual(r.state["phase"], 1 if want is opened else 0)
                 self.assertEqual(r.state["clock_armed"], 1 if want is opened else 0)
 
+    def test_held_arrow_moves_once_and_then_with_each_repeat(self):
+        # Repeats 600 ms after the press, then every 150 ms, as on a reader
+        # and in the window and the page; the board's edge stops the cursor.
+        cases = [  # key, hold in ms, cursor afterwards (from the centre, (4, 4))
+            ("right", 100, [5, 4]),
+            ("right", 599, [5, 4]),
+            ("right", 600, [6, 4]),
+            ("right", 1000, [8, 4]),
+            ("left", 749, [2, 4]),
+            ("down", 750, [4, 7]),
+            ("up", 3000, [4, 0]),
+        ]
+        for key, ms, cursor in cases:
+            with self.subTest(key=key, ms=ms):
+                r = self.run_keys(f"{key}{ms}", f"hold {key} {ms}")
+                self.assertEqual(r.state["cursor"], cursor)
+                self.assertEqual(r.state["board"], CLOSED)
+
     def test_repeats_and_timer_give_one_mark_per_hold(self):
         # With "?" marks on a second mark would show as "?".
         cases = {

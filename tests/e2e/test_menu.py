@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from quarn_e2e import DIFFICULTIES, NO_RECORDS, SETTINGS_KEYS, TEXTS, Script, SimCase, \
+from quarn_e2e import VERSION, DIFFICULTIES, NO_RECORDS, SETTINGS_KEYS, TEXTS, Script, SimCase, \
     about_body, menu_items, plain_menu as plain, records, statistics_text
 from quarn_e2e import (MENU_ABOUT, MENU_CLOCK, MENU_CLOSE, MENU_DIFFICULTY, MENU_LANGUAGE,
                        MENU_NEW_GAME, MENU_QUESTION, MENU_QUIT, MENU_ROTATE, MENU_STATISTICS)
@@ -153,7 +153,7 @@ class MainMenu(SimCase):
                 t = TEXTS[lang]
                 self.assertEqual(r.of("message"), [{
                     "event": "message", "icon": 1, "title": t["title"],
-                    "text": f"{t['title']} 1.0\n{about_body(lang)}", "timeout": 15000}])
+                    "text": f"{t['title']} {VERSION}\n{about_body(lang)}", "timeout": 15000}])
 
     def test_close_and_cancel_change_nothing(self):
         for how in (f"menu {MENU_CLOSE}", "menu cancel"):

@@ -11,6 +11,7 @@
 
 #include "app/event_handler.h"
 #include "front_end_core.h"
+#include "game_app.h"
 #include "inkview/host.h"
 
 namespace {
@@ -51,14 +52,8 @@ class Core : public ::testing::Test {
         std::filesystem::remove_all(root, ec);
     }
     void start() {
-        ivhost::reset(opt);
-        ivhost::set_front_end(nullptr);
-        core.attach();
-        reset_to_load_state();
-        InkViewMain(event_handler);
-        ASSERT_TRUE(ivhost::app_running());
-        started_at = ivhost::now_ms();
-        core.begin(t0);
+        ASSERT_TRUE(core.start(opt, frontend::game_app(), t0));
+        started_at = core.stand_in_ms();
     }
     // Every pixel the core gives is the panel's grey, as 0xFFgggggg.
     std::string pixels_fault() {
@@ -98,6 +93,25 @@ TEST_F(Core, HeldKeyRepeatsAfter600MsThenEvery150) {
         {EVT_KEY_RELEASE, KEY_CODE_RIGHT, 1000},
     };
     EXPECT_EQ(sent, expected);
+}
+
+// quarn-sim's hold, on the stand-in's clock: the same repeats as a key held
+// in the window or the page, each after the timers due by then.
+TEST_F(Core, HoldGivesTheSameRepeatsAsAHeldKey) {
+    core.wait(10);
+    core.hold(KEY_CODE_OK, 1000);
+    const std::vector<sent_key> expected = {
+        {EVT_KEY_PRESS, KEY_CODE_OK, 10},     {EVT_KEY_REPEAT, KEY_CODE_OK, 610},
+        {EVT_KEY_REPEAT, KEY_CODE_OK, 760},   {EVT_KEY_REPEAT, KEY_CODE_OK, 910},
+        {EVT_KEY_RELEASE, KEY_CODE_OK, 1010},
+    };
+    EXPECT_EQ(sent, expected);
+    // The long press's timer came first: the cell is flagged, not opened.
+    std::string state;
+    frontend::write_game_state(state);
+    EXPECT_NE(state.find("\"flags\":1,"), std::string::npos) << state;
+    EXPECT_EQ(core.stand_in_ms() - started_at, 1010);
+    EXPECT_EQ(core.step(t0 + 2000), -1);  // nothing held, nothing due
 }
 
 TEST_F(Core, KeysThatAreNoneOfTheReadersAreIgnored) {
@@ -236,6 +250,47 @@ TEST_F(Core, SavesAreCountedAsTheStandInTellsThem) {
     start();
     core.close(t0 + 50);
     EXPECT_EQ(core.saves(), 2u);
+}
+
+int loads = 0;
+void counted_load() {
+    ++loads;
+    reset_to_load_state();
+}
+
+// Every front end's start: the app loaded afresh, started on a new clock;
+// a restart only once it has closed, with the options it was started with.
+TEST(CoreStart, StartsAndRestartsTheAppAfresh) {
+    frontend::core core;
+    ivhost::options opt;
+    opt.width = 758;
+    opt.height = 1024;
+    frontend::app_entry app = frontend::game_app();
+    app.on_load = counted_load;
+    loads = 0;
+    ASSERT_TRUE(core.start(opt, app, 500, 250));
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(core.stand_in_ms(), 250);
+    // The first picture is the whole panel.
+    const std::vector<ivhost::panel_area> first = core.paint(500);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].w, 758);
+    EXPECT_EQ(first[0].h, 1024);
+    core.step(800);
+    EXPECT_EQ(core.stand_in_ms(), 550);
+    EXPECT_TRUE(core.restart(900, 2000000000));  // still running: nothing happens
+    EXPECT_EQ(loads, 1);
+    core.close(1000);
+    EXPECT_FALSE(core.running());
+    ASSERT_TRUE(core.restart(5000, 2000000000));
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(core.stand_in_ms(), 0);
+    EXPECT_EQ(ivhost::wall_seconds(), 2000000000);
+    EXPECT_EQ(core.width(), 758);
+    EXPECT_EQ(core.height(), 1024);
+    EXPECT_EQ(core.paint(5000).size(), 1u);
+    core.kill();
+    EXPECT_FALSE(core.running());
 }
 
 // Events go on to the next observer (the window's trace lines) unchanged.

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/event_handler.h"
 #include "app/key_test_screen.h"
+#include "check/app_check.h"
 #include "front_end_core.h"
 #include "game/game_state.h"
 #include "inkview/host.h"
@@ -138,6 +140,7 @@ TEST_F(Pointer, APressOnACellOpensOrMarksIt) {
         {"let go on another cell: nothing", 0, 40, elsewhere, CELL_CLOSED},
         {"a long press let go elsewhere still flags", 0, 600, elsewhere, CELL_FLAG},
         {"cancelled: nothing", 0, 40, cancelled, CELL_CLOSED},
+        {"another button: nothing", 2, 40, here, CELL_CLOSED},
     };
     for (const press_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,8 +153,8 @@ TEST_F(Pointer, APressOnACellOpensOrMarksIt) {
         wait(300);
         EXPECT_EQ(state_of(2, 6), c.state);
         // The cursor went to the cell pressed, whatever became of the press.
-        EXPECT_EQ(g_game.cursor_x, 2);
-        EXPECT_EQ(g_game.cursor_y, 6);
+        EXPECT_EQ(g_game.cursor_x, c.button < 2 ? 2 : 4);
+        EXPECT_EQ(g_game.cursor_y, c.button < 2 ? 6 : 4);
         EXPECT_EQ(g_game.bar_focus, 0);
     }
 }
@@ -391,6 +394,14 @@ TEST_F(Pointer, ATapWorksTheMenu) {
     EXPECT_EQ(ivhost::top_overlay(), ivhost::overlay_kind::none);
     EXPECT_EQ(g_game.cols, 16);
 
+    // With the submenu open, an item of the first level is still there to tap.
+    tap(button(BAR_MENU));
+    tap(item_with(1, MENU_DIFFICULTY));
+    ASSERT_EQ(ivhost::menu_depth(), 2);
+    tap(item_with(1, MENU_STATISTICS));
+    EXPECT_EQ(ivhost::top_overlay(), ivhost::overlay_kind::message);
+    tap({1, 1});
+
     tap(button(BAR_MENU));
     point outside{};
     ASSERT_TRUE(find_spot([](const ivhost::overlay_spot& s) { return !s.inside; }, &outside));
@@ -520,6 +531,51 @@ TEST_F(Pointer, AppClosedOnceTheGameClosesUntilItStartsAgain) {
     core.pointer_up(10, 10, t + 40);
     start();
     EXPECT_FALSE(core.app_closed());
+}
+
+// Presses of every kind anywhere, keys and turns between them, on a fixed
+// seed: after each, the game's record and the shell hold together and
+// everything the app drew has reached the panel.
+TEST_F(Pointer, RandomPointerPlayKeepsTheGameWhole) {
+    std::mt19937 rng(20270102);
+    auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+    const int keys[] = {KEY_CODE_UP, KEY_CODE_DOWN, KEY_CODE_LEFT, KEY_CODE_RIGHT, KEY_CODE_OK};
+    int restarts = 0;
+    for (int step = 0; step < 3000; ++step) {
+        if (!ivhost::app_running()) {
+            start();
+            ++restarts;
+        }
+        const point p{pick(ivhost::width() + 40) - 20, pick(ivhost::height() + 40) - 20};
+        switch (pick(10)) {
+            case 0:
+                key(keys[pick(5)], pick(2) ? 40 : 700);
+                break;
+            case 1:
+                core.turn(t);
+                wait(300);
+                break;
+            case 2:
+                press(p, pick(3));
+                wait(pick(900));
+                core.pointer_cancel(t);
+                break;
+            case 3:
+                press(p);
+                wait(pick(900));
+                release({pick(ivhost::width()), pick(ivhost::height())});
+                break;
+            default:
+                tap(p, pick(4) == 0 ? 1 : 0, pick(3) == 0 ? 600 : 40);
+                break;
+        }
+        ASSERT_EQ(quarn_check::game_fault(g_game), "") << "step " << step;
+        ASSERT_EQ(quarn_check::shell_fault(), "") << "step " << step;
+        if (ivhost::app_running()) {
+            ASSERT_EQ(quarn_check::panel_fault(), "") << "step " << step;
+        }
+    }
+    EXPECT_GT(restarts, 0);  // the bar's Exit and the quit dialog were met too
 }
 
 }  // namespace

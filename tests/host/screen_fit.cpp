@@ -40,8 +40,8 @@ int ink(int x0, int y0, int x1, int y1) {
 
 void play(int w, int h, const char* lang, const std::string& script) {
     quarn_sim::app_adapter app;
-    app.handler = event_handler;
-    app.on_load = reset_to_load_state;
+    app.app.handler = event_handler;
+    app.app.on_load = reset_to_load_state;
     quarn_sim::run_options opt;
     opt.width = w;
     opt.height = h;

@@ -49,13 +49,13 @@ for row in small:600:800 medium:758:1024 hd:1072:1448 HD:1072:1448 large:1404:18
     grep -q "\"screen_w\":$w,\"screen_h\":$h," "$tmp/out" || fail "--screen $name is not ${w}x$h"
 done
 run '' --screen huge -
-[ "$rc" -eq 2 ] && grep -q "bad --screen 'huge'.*small, medium, hd, large" "$tmp/err" ||
+[ "$rc" -eq 2 ] && grep -q "^quarn-sim: --screen: 'huge' is not WxH (1 to 16384 each) nor a screen name (small, medium, hd, large)$" "$tmp/err" ||
     fail "--screen huge: exit $rc, $(cat "$tmp/err")"
 
 # Sizes are decimal: no other base, on the command line or in a script.
 for size in 600x0x10 0x258x800 600x+800 600x-8; do
     run 'start\nexit\n' --screen "$size" -
-    [ "$rc" -eq 2 ] && grep -q "bad --screen '$size'" "$tmp/err" ||
+    [ "$rc" -eq 2 ] && grep -q "^quarn-sim: --screen: '$size' is not WxH" "$tmp/err" ||
         fail "--screen $size: exit $rc, $(cat "$tmp/err")"
 done
 run 'screen 0x258 800\nstart\nexit\n' -

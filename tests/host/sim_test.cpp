@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "event_lines.h"
+#include "json_writer.h"
 #include "png_read.h"
 #include "runner.h"
+#include "split_command_line.h"
 
 namespace fs = std::filesystem;
 
@@ -247,6 +249,43 @@ TEST_F(Sim, TimersRunAsVirtualTimePasses) {
     EXPECT_NE(h.state().find("\"ticks\":1,"), std::string::npos) << h.state();
 }
 
+// A held key repeats as a reader's does: first 600 ms after the press, then
+// every 150 ms, a repeat due at the release still coming before it; the
+// clock reaches the end of the hold.
+TEST_F(Sim, HoldGivesTheReadersRepeats) {
+    const struct {
+        const char* script;
+        int repeats;
+        int64_t now;  // the app's clock afterwards, s
+    } cases[] = {
+        {"hold ok 0", 0, 1000000000},
+        {"hold ok 599", 0, 1000000000},
+        {"hold ok 600", 1, 1000000000},
+        {"hold ok 749", 1, 1000000000},
+        {"hold ok 750", 2, 1000000000},
+        {"hold ok 1000", 3, 1000000001},
+        {"hold ok 2100", 11, 1000000002},
+        {"hold ok 600\nhold ok 600", 2, 1000000001},
+        // Repeats go to an open message box as the key's press did: swallowed.
+        {"tap up\nhold ok 1000", 0, 1000000001},
+    };
+    for (const auto& c : cases) {
+        const result r = run(std::string("start\n") + c.script + "\nstate\n");
+        ASSERT_EQ(r.status, 0) << c.script << ": " << r.err;
+        EXPECT_NE(r.state().find("\"repeats\":" + std::to_string(c.repeats) + ","),
+                  std::string::npos)
+            << c.script << ": " << r.state();
+        EXPECT_NE(r.state().find("\"now\":" + std::to_string(c.now)), std::string::npos)
+            << c.script << ": " << r.state();
+    }
+    // A press that closes the app ends the hold there: the next start goes
+    // on from the time of the press.
+    const result closed = run("start\nhold right 1000\nstart\nstate\n");
+    ASSERT_EQ(closed.status, 0) << closed.err;
+    EXPECT_NE(closed.state().find("\"repeats\":0,"), std::string::npos) << closed.state();
+    EXPECT_NE(closed.state().find("\"now\":1000000000"), std::string::npos) << closed.state();
+}
+
 TEST_F(Sim, BeforeStartCommandsSetClockScreenAndLanguage) {
     const result r =
         run("clock 5000\nscreen 800 480\nlanguage ru_RU.UTF-8\nstart\nwait 2500\nstate\n");
@@ -259,6 +298,9 @@ TEST_F(Sim, BeforeStartCommandsSetClockScreenAndLanguage) {
         << r.state();
     const result o = run("start\nstate\n", "--screen 1024x758");
     EXPECT_NE(o.state().find("\"width\":1024,\"height\":758"), std::string::npos);
+    // Whatever the reader's value, the state line stays JSON.
+    const result q = run("language a\"b\\c\nstart\nstate\n");
+    EXPECT_NE(q.state().find("\"language\":\"a\\\"b\\\\c\"}"), std::string::npos) << q.state();
 }
 
 TEST_F(Sim, OrientationTurnsTheScreenAndSendsItsEvent) {
@@ -404,12 +446,43 @@ TEST(JsonString, EscapesAndKeepsUtf8) {
     };
     for (auto& c : cases) {
         std::string o;
-        event_lines::json_string(o, c.in);
+        json::string(o, c.in);
         EXPECT_EQ(o, c.out) << c.in;
     }
     std::string o;
-    event_lines::json_string(o, static_cast<const char*>(nullptr));
+    json::string(o, static_cast<const char*>(nullptr));
     EXPECT_EQ(o, "null");
+}
+
+// Members and elements in order give valid JSON: a comma between two, none
+// after an opening brace or bracket, empty arrays and nesting included.
+TEST(JsonString, MembersAndElementsGetTheirCommas) {
+    std::string o = "{";
+    json::field(o, "n", -7);
+    json::text_field(o, "s", "x");
+    json::text_field(o, "none", static_cast<const char*>(nullptr));
+    json::array_field(o, "empty", nullptr, 0);
+    json::array_field(o, "pair", {1, 2});
+    json::name(o, "inner");
+    o += '{';
+    json::decimal_field(o, "min", 0.1);
+    json::decimal_field(o, "max", 8.0);
+    o += '}';
+    json::name(o, "list");
+    o += '[';
+    for (const char* s : {"a", "b"}) {
+        json::separate(o);
+        json::string(o, s);
+    }
+    o += "]}";
+    EXPECT_EQ(o,
+              "{\"n\":-7,\"s\":\"x\",\"none\":null,\"empty\":[],\"pair\":[1,2],"
+              "\"inner\":{\"min\":0.1,\"max\":8},\"list\":[\"a\",\"b\"]}");
+    // A line's members after the fields a front end wrote first.
+    std::string line;
+    json::text_field(line, "event", "state");
+    json::field(line, "phase", 1);
+    EXPECT_EQ(line, "\"event\":\"state\",\"phase\":1");
 }
 
 }  // namespace

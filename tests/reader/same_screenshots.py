@@ -14,59 +14,17 @@ import argparse
 import concurrent.futures
 import glob
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "..", "docs", "screenshots")
 TABLE = os.path.join(HERE, "..", "scenes")
 sys.path.insert(0, TABLE)
 import scenes as scene_table  # noqa: E402
-
-
-def grey_pixels(path):
-    """(width, height, bytes) of an 8-bit grey, non-interlaced PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path}: not a PNG")
-    pos, idat, head = 8, [], None
-    while pos + 8 <= len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-        if kind == b"IHDR":
-            head = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat.append(body)
-    if not head or head[2:5] != (8, 0, 0) or head[6] != 0:
-        raise ValueError(f"{path}: not an 8-bit grey PNG")
-    w, h = head[0], head[1]
-    raw = zlib.decompress(b"".join(idat))
-    out, prev = bytearray(), bytearray(w)
-    for y in range(h):
-        kind = raw[y * (w + 1)]
-        line = bytearray(raw[y * (w + 1) + 1:(y + 1) * (w + 1)])
-        for x in range(w):
-            a = line[x - 1] if x else 0
-            b = prev[x]
-            c = prev[x - 1] if x else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out += line
-        prev = line
-    return w, h, bytes(out)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import grey_png  # noqa: E402
 
 
 def runs(scenes):
@@ -136,7 +94,7 @@ def compare(label, ref_dir, got_dir, ref, got):
         with open(a, "rb") as fa, open(b, "rb") as fb:
             if fa.read() == fb.read():
                 continue
-        (wa, ha, pa), (wb, hb, pb) = grey_pixels(a), grey_pixels(b)
+        (wa, ha, pa), (wb, hb, pb) = grey_png.read_grey_file(a), grey_png.read_grey_file(b)
         if (wa, ha) != (wb, hb):
             faults.append(f"{label}/{png}: {wb}x{hb} instead of {wa}x{ha}")
         elif pa != pb:

@@ -21,7 +21,7 @@ ls "$c"/build/release/quarn-*-reader.zip >/dev/null 2>&1 || { echo "FAIL: the go
 
 # A version tag that is not the project's version is refused: the release
 # would otherwise carry another version's zip.
-version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' "$c/CMakeLists.txt")
+version=$(cmake -P "$c/cmake/version.cmake")
 (cd "$c" && bash tools/release.sh --tag "v$version.9" >tag.out 2>tag.err)
 rc=$?
 [ "$rc" -eq 2 ] && grep -q "is not v$version" "$c/tag.err" ||

@@ -10,7 +10,7 @@ set -uo pipefail
 repo=$1
 url=$2
 home_sim=$3
-stand_in=$repo/build/reader-stand-in/host/sim/drop-in
+stand_in=$repo/build/reader-stand-in/host/drop_in/drop-in
 if ! command -v arm-linux-gnueabi-g++ >/dev/null || ! command -v qemu-arm >/dev/null; then
     echo "SKIP: no arm-linux-gnueabi-g++ or qemu-arm"
     exit 77

@@ -35,7 +35,7 @@ printf 'AN EDIT THAT WAS NEVER COMMITTED\n' >>"$b/docs/release/install-en.txt"
     fail "could not make the stale cache"
 release "$b"
 
-version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' "$a/CMakeLists.txt")
+version=$(cmake -P "$a/cmake/version.cmake")
 zip_name=quarn-$version-reader.zip
 za=$a/build/release/$zip_name
 zb=$b/build/release/$zip_name

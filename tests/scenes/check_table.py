@@ -17,11 +17,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scenes  # noqa: E402
 
 MESSAGE, DIALOG, MENU = "message", "dialog", "menu"
+# The project's version, as its CMake gives it: the About message names it.
+VERSION = subprocess.run(
+    ["cmake", "-P", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake",
+                                 "version.cmake")],
+    capture_output=True, text=True, check=True).stdout.strip()
 # What each scene shows in English: the phase, the key test flag, the header
 # button with the focus (None: the board has it) and the last overlay that
 # opened, by kind and the start of its text (a menu by its first command).
 SHOWS = {
-    "about": (0, 0, None, (MESSAGE, "Minesweeper 1.0\n")),
+    "about": (0, 0, None, (MESSAGE, f"Minesweeper {VERSION}\n")),
     "bar-exit": (0, 0, 2, None),
     "bar-menu": (0, 0, 0, None),
     "bar-new-game": (0, 0, 1, None),

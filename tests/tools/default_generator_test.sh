@@ -32,7 +32,7 @@ example=$source_dir/docs/examples/first-game.sim
 "$build/host/sim/quarn-sim" - <"$example" >"$work/sim.out" 2>&1 || fail "quarn-sim failed"
 cmp -s "$work/want.out" "$work/sim.out" ||
     fail "quarn-sim printed other lines than the presets' build: $(diff "$work/want.out" "$work/sim.out" | head -n 5)"
-QUARN_READER_APP="$build/host/sim/quarn-drop-in-app" QUARN_READER_STAND_IN="$build/host/sim/drop-in" \
+QUARN_READER_APP="$build/host/drop_in/quarn-drop-in-app" QUARN_READER_STAND_IN="$build/host/drop_in/drop-in" \
     bash "$source_dir/tools/reader-sim.sh" - <"$example" >"$work/drop-in.out" 2>&1 ||
     fail "the reader's program on the drop-in failed: $(head -n 3 "$work/drop-in.out")"
 cmp -s "$work/want.out" "$work/drop-in.out" ||

@@ -47,8 +47,8 @@ built() {
         example="$good/docs/examples/first-game.sim"
         "$good/build/odd/host/sim/quarn-sim" - <"$example" >"$work/sim.out" 2>&1 ||
             fail "$generator: quarn-sim failed"
-        QUARN_READER_APP="$good/build/odd/host/sim/quarn-drop-in-app" \
-            QUARN_READER_STAND_IN="$good/build/odd/host/sim/drop-in" \
+        QUARN_READER_APP="$good/build/odd/host/drop_in/quarn-drop-in-app" \
+            QUARN_READER_STAND_IN="$good/build/odd/host/drop_in/drop-in" \
             bash "$good/tools/reader-sim.sh" - <"$example" >"$work/drop-in.out" 2>&1 ||
             fail "$generator: the reader's program on the drop-in failed: $(head -n 3 "$work/drop-in.out")"
         cmp -s "$work/sim.out" "$work/drop-in.out" ||

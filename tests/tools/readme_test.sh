@@ -31,7 +31,7 @@ while read -r script; do
     [ -f "$repo/$script" ] || fail "README runs $script, which is not there"
 done < <(grep -oE 'bash tools/[a-z0-9-]+\.sh' "$readme" | sed 's/^bash //' | sort -u)
 
-version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
+version=$(cmake -P "$repo/cmake/version.cmake")
 grep -q "quarn-$version-reader.zip" "$readme" || fail "README does not name quarn-$version-reader.zip"
 other=$(grep -oE 'quarn-[0-9.]+-reader\.zip' "$readme" | sort -u | grep -vx "quarn-$version-reader.zip")
 [ -z "$other" ] || fail "README names another version's zip: $other"

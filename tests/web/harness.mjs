@@ -1,14 +1,13 @@
 // What the page's tests and its benchmark share: the page served on a free
 // loopback port, Debian's Chromium driven headless by puppeteer-core, and
-// a small reader of 8-bit grey PNGs.
-import { spawn } from 'node:child_process';
+// 8-bit grey PNGs read and compared.
+import { spawn, spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { mkdtempSync, readFileSync, rmSync, statSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { inflateSync } from 'node:zlib';
 
 // puppeteer-core from the folder `npm ci` filled (QUARN_WEB_NODE_MODULES),
 // else from beside this file.
@@ -127,52 +126,22 @@ export async function openPage(where, url, problems = []) {
   return page;
 }
 
-// 8-bit grey PNGs as the stand-in writes them: { width, height, grey }.
+// 8-bit grey PNGs as the stand-in writes them: { width, height, grey },
+// read by the scripts' and tests' one reader, tools/grey_png.py.
+const GREY_PNG = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'tools', 'grey_png.py');
 export function readGreyPng(bytes) {
-  const sig = [137, 80, 78, 71, 13, 10, 26, 10];
-  sig.forEach((b, i) => {
-    if (bytes[i] !== b) throw new Error('not a PNG');
-  });
-  let width = 0, height = 0, depth = 0, colour = 0, interlace = 0;
-  const idat = [];
-  for (let p = 8; p < bytes.length;) {
-    const len = bytes.readUInt32BE(p);
-    const type = bytes.toString('latin1', p + 4, p + 8);
-    const data = bytes.subarray(p + 8, p + 8 + len);
-    if (type === 'IHDR') {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      depth = data[8];
-      colour = data[9];
-      interlace = data[12];
-    } else if (type === 'IDAT') {
-      idat.push(data);
-    }
-    p += 12 + len;
-  }
-  if (depth !== 8 || colour !== 0 || interlace !== 0) throw new Error('not an 8-bit grey PNG');
-  const raw = inflateSync(Buffer.concat(idat));
-  const grey = Buffer.alloc(width * height);
-  const stride = width + 1;
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * stride];
-    const line = raw.subarray(y * stride + 1, (y + 1) * stride);
-    for (let x = 0; x < width; ++x) {
-      const a = x > 0 ? grey[y * width + x - 1] : 0;
-      const b = y > 0 ? grey[(y - 1) * width + x] : 0;
-      const c = x > 0 && y > 0 ? grey[(y - 1) * width + x - 1] : 0;
-      let v = line[x];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      } else if (filter !== 0) throw new Error(`PNG filter ${filter}`);
-      grey[y * width + x] = v & 0xff;
-    }
-  }
-  return { width, height, grey };
+  const r = spawnSync('python3', [GREY_PNG, '-'], { input: bytes, maxBuffer: 1 << 30 });
+  if (r.error) throw r.error;
+  if (r.status !== 0) throw new Error(r.stderr.toString().trim());
+  const end = r.stdout.indexOf(10);
+  const [width, height] = r.stdout.toString('latin1', 0, end).split(' ').map(Number);
+  return { width, height, grey: r.stdout.subarray(end + 1) };
+}
+
+// Where two PNGs' pictures differ (firstDifference), null when they are the
+// same; the same bytes are the same picture, read no further.
+export function pngDifference(a, b) {
+  return Buffer.compare(a, b) === 0 ? null : firstDifference(readGreyPng(a), readGreyPng(b));
 }
 
 // Runs a program to its end: { status, stdout, stderr }.

@@ -6,7 +6,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { firstDifference, readGreyPng, run, sceneRuns, sceneScript, withPage } from './harness.mjs';
+import { firstDifference, pngDifference, readGreyPng, run, sceneRuns, sceneScript, withPage } from './harness.mjs';
 
 const scenes = join(process.env.QUARN_SOURCE_DIR, 'docs/screenshots');
 
@@ -38,8 +38,8 @@ test('every screenshot scene: the page\'s runner and quarn-sim agree to the pixe
         assert.deepEqual(web.lines, sim.lines, `${what}: the lines`);
         assert.deepEqual(Object.keys(web.files).sort(), Object.keys(sim.files).sort(), what);
         for (const [file, bytes] of Object.entries(sim.files)) {
-          const mine = readGreyPng(Buffer.from(web.files[file], 'base64'));
-          assert.equal(firstDifference(mine, readGreyPng(bytes)), null, `${what}: ${file}`);
+          assert.equal(pngDifference(Buffer.from(web.files[file], 'base64'), bytes), null,
+                       `${what}: ${file}`);
         }
         // The panel the runner hands back is the one its png wrote.
         const panel = { width: web.width, height: web.height, grey: Buffer.from(web.panel, 'base64') };
@@ -90,8 +90,8 @@ test('the table of scenes: the page\'s runner and quarn-sim agree to the pixel',
       assert.deepEqual(web.lines, sim.lines, `${what}: the lines`);
       assert.deepEqual(Object.keys(web.files).sort(), [...pngs].sort(), what);
       for (const png of pngs) {
-        const mine = readGreyPng(Buffer.from(web.files[png], 'base64'));
-        assert.equal(firstDifference(mine, readGreyPng(sim.files[png])), null, `${what}: ${png}`);
+        assert.equal(pngDifference(Buffer.from(web.files[png], 'base64'), sim.files[png]), null,
+                     `${what}: ${png}`);
         ++compared;
       }
     }

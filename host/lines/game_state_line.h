@@ -7,9 +7,9 @@
 
 #include "app/app_view.h"
 
-namespace quarn_sim {
+namespace event_lines {
 
-// Appends the fields after "event":"state", each starting with a comma.
+// Appends the state's members to a line that holds "event":"state".
 void write_game_state(const quarn_view& v, std::string& out);
 
-}  // namespace quarn_sim
+}  // namespace event_lines

@@ -1,5 +1,6 @@
-// Command line of the desktop window `quarn`: the reader it stands in for
-// (screen size, language), where its data lives, and how it shows.
+// The command lines of the window (`quarn`) and quarn-sim, one table and
+// one parser: the reader it stands in for (screen size, language), where
+// its data lives, and how it shows; and the choices the page offers.
 #pragma once
 
 #include <functional>
@@ -8,7 +9,7 @@
 
 #include "inkview/host.h"
 
-namespace desktop {
+namespace frontend {
 
 // Window pixels per panel pixel that --scale takes.
 constexpr double min_scale = 0.1;
@@ -16,7 +17,11 @@ constexpr double max_scale = 8.0;
 // The reader's languages that --lang takes.
 inline constexpr const char* reader_languages[] = {"en", "ru"};
 
-struct desktop_options {
+// Whose command line: each takes some of the options, and the screen sides
+// each takes differ (quarn-sim's reach the stand-in's limits).
+enum class program { window, sim };
+
+struct command_line {
     int width = 600;
     int height = 800;
     // Window pixels per panel pixel; 0 fits the display (never above 1).
@@ -36,6 +41,15 @@ struct desktop_options {
     ivhost::panel_model panel = ivhost::panel_model::changed;
     // One JSON line per key, update, timer and overlay on standard output.
     bool trace = false;
+
+    // quarn-sim's: fail when drawing has not reached the panel, open no
+    // font, and the script ("-": standard input).
+    bool check_panel = false;
+    bool no_fonts = false;
+    std::string script;
+    bool has_script = false;
+    // --root was given (quarn-sim makes a folder of its own otherwise).
+    bool root_given = false;
 };
 
 enum class parse_result { ok, help, error };
@@ -43,10 +57,11 @@ enum class parse_result { ok, help, error };
 // Reads an environment variable; null when unset.
 using env_lookup = std::function<const char*(const char*)>;
 
-// Parses argv[1..]; defaults come from the environment (locale, home).
-// On error, *error says what is wrong.
-parse_result parse_options(const std::vector<std::string>& args, const env_lookup& env,
-                           desktop_options* out, std::string* error);
+// Parses argv[1..] for program p; the window's defaults come from the
+// environment (locale, home, pictures). On error, *error says what is
+// wrong, naming the option and what it takes.
+parse_result parse_options(program p, const std::vector<std::string>& args, const env_lookup& env,
+                           command_line* out, std::string* error);
 
 // "ru" when the effective message locale (LC_ALL, LC_MESSAGES, LANG, first
 // one set) begins with "ru", else "en".
@@ -61,18 +76,25 @@ std::string default_root(const env_lookup& env);
 // when none (a folder set to the home folder itself means none).
 std::string pictures_folder(const env_lookup& env);
 
-// "WxH" or a preset name; false when it is neither or out of range.
+// "WxH" or a preset name within the window's sides; false when it is
+// neither or out of range.
 bool parse_screen(const std::string& text, int* width, int* height);
 
 // A scale in decimal (digits, one optional point), or "fit" (0); false
 // when it is neither or out of range.
 bool parse_scale(const std::string& text, double* out);
 
+// The window's --help.
 std::string usage_text();
+// The options part of quarn-sim's --help.
+std::string sim_options_help();
+// A line of quarn-sim's short usage: its options' names and values.
+std::string sim_options_summary();
 
 // What the options take, which the page offers as its choices too, as JSON:
 // {"screens":[{"name","width","height","what"}...],"side":{"min","max"},
-// "scale":{"min","max"},"panels":[...],"languages":[...]}.
+// "scale":{"min","max"},"panels":[...],"languages":[...],
+// "keys":[{"pc":[...],"reader","does","held"}...]} (the PC keys' table).
 std::string choices_json();
 
-}  // namespace desktop
+}  // namespace frontend

@@ -1,9 +1,4 @@
-// The drop-in's command line, held in one string (QUARN_SIM_ARGS), split
-// into words as a shell would.
-#include <string>
-#include <vector>
-
-#include "runner.h"
+#include "split_command_line.h"
 
 namespace quarn_sim {
 

@@ -4,12 +4,17 @@
 // never downloads it.
 #include <emscripten/emscripten.h>
 
-#include "app/event_handler.h"
+#include "front_end_core.h"
 #include "game/game_state.h"
-#include "game_adapter.h"
-#include "inkview/host.h"
+#include "game_app.h"
 #include "platform/inkview_app.h"
 #include "render/redraw.h"
+
+namespace {
+
+frontend::core g_bench;
+
+}  // namespace
 
 extern "C" {
 
@@ -21,14 +26,10 @@ EMSCRIPTEN_KEEPALIVE int web_bench_setup(int d, int width, int height) {
     o.width = width;
     o.height = height;
     o.root = "/bench";
-    ivhost::reset(o);
-    ivhost::set_front_end(nullptr);
-    quarn_sim::reload_game_app();
-    InkViewMain(event_handler);
-    if (!ivhost::app_running()) return 0;
+    if (!g_bench.start(o, frontend::game_app(), 0)) return 0;
     request_redraw(set_difficulty(&g_game, d, platform_now()));
-    ivhost::send_key(EVT_KEY_PRESS, KEY_CODE_OK);
-    ivhost::send_key(EVT_KEY_RELEASE, KEY_CODE_OK);
+    g_bench.key_event(EVT_KEY_PRESS, KEY_CODE_OK);
+    g_bench.key_event(EVT_KEY_RELEASE, KEY_CODE_OK);
     return 1;
 }
 
@@ -36,8 +37,8 @@ EMSCRIPTEN_KEEPALIVE int web_bench_setup(int d, int width, int height) {
 EMSCRIPTEN_KEEPALIVE void web_bench_cursor_steps(int n) {
     for (int i = 0; i < n; ++i) {
         const int code = (i & 1) ? KEY_CODE_LEFT : KEY_CODE_RIGHT;
-        ivhost::send_key(EVT_KEY_PRESS, code);
-        ivhost::send_key(EVT_KEY_RELEASE, code);
+        g_bench.key_event(EVT_KEY_PRESS, code);
+        g_bench.key_event(EVT_KEY_RELEASE, code);
     }
 }
 

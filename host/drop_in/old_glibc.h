@@ -1,6 +1,7 @@
-/* Included before every file of the stand-in built against glibc 2.4
-   (cmake/arm-linux-gnueabi-glibc-2.4.cmake): what today's C++ headers name
-   and those old C headers lack. Declared only; nothing here is called. */
+/* Included before every C++ file of the stand-in built against glibc 2.4
+   (cmake/arm-linux-gnueabi-glibc-2.4.cmake; quarn_host_flags): what today's
+   C++ headers name and those old C headers lack. Declared only; nothing
+   here is called. */
 #ifndef QUARN_OLD_GLIBC_H
 #define QUARN_OLD_GLIBC_H
 

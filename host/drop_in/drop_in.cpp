@@ -14,6 +14,7 @@
 #include "game_state_line.h"
 #include "inkview/host.h"
 #include "runner.h"
+#include "split_command_line.h"
 
 namespace quarn_sim {
 namespace {
@@ -39,7 +40,7 @@ void write_state(std::string& o) {
     static quarn_view view;
     if (read_view(&view, sizeof view, ivhost::wall_seconds()) != 0)
         fail("the app's view is not this drop-in's (built from another app/app_view.h)");
-    write_game_state(view, o);
+    event_lines::write_game_state(view, o);
 }
 
 void on_load() {
@@ -73,9 +74,9 @@ void run_as_sim(event_handler_proc handler) {
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
     app_adapter app;
-    app.handler = handler;
-    app.write_state = write_state;
-    app.on_load = on_load;
+    app.app.handler = handler;
+    app.app.write_state = write_state;
+    app.app.on_load = on_load;
     app.program = program_name();
     const int status = sim_main(static_cast<int>(argv.size()) - 1, argv.data(), app);
     std::cout.flush();

@@ -11,16 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "desktop_options.h"
+#include "options.h"
 
 namespace {
 
-using desktop::desktop_options;
-using desktop::parse_result;
+using frontend::parse_result;
 
 struct fake_env {
     std::map<std::string, std::string> vars;
-    desktop::env_lookup lookup() const {
+    frontend::env_lookup lookup() const {
         return [this](const char* name) -> const char* {
             auto it = vars.find(name);
             return it == vars.end() ? nullptr : it->second.c_str();
@@ -28,15 +27,16 @@ struct fake_env {
     }
 };
 
-parse_result parse(const std::vector<std::string>& args, const fake_env& env, desktop_options* out,
-                   std::string* error = nullptr) {
+parse_result parse(const std::vector<std::string>& args, const fake_env& env,
+                   frontend::command_line* out, std::string* error = nullptr) {
     std::string e;
-    return desktop::parse_options(args, env.lookup(), out, error ? error : &e);
+    return frontend::parse_options(frontend::program::window, args, env.lookup(), out,
+                                   error ? error : &e);
 }
 
 TEST(DesktopOptions, DefaultsComeFromTheEnvironment) {
     fake_env env{{{"HOME", "/home/p"}, {"LANG", "ru_RU.UTF-8"}}};
-    desktop_options o;
+    frontend::command_line o;
     ASSERT_EQ(parse({}, env, &o), parse_result::ok);
     EXPECT_EQ(o.width, 600);
     EXPECT_EQ(o.height, 800);
@@ -73,7 +73,7 @@ TEST(DesktopOptions, LanguageFollowsTheMessageLocale) {
         if (r.lc_all) env.vars["LC_ALL"] = r.lc_all;
         if (r.lc_messages) env.vars["LC_MESSAGES"] = r.lc_messages;
         if (r.lang) env.vars["LANG"] = r.lang;
-        EXPECT_EQ(desktop::language_from_locale(env.lookup()), r.expected)
+        EXPECT_EQ(frontend::language_from_locale(env.lookup()), r.expected)
             << (r.lc_all ? r.lc_all : "-") << " " << (r.lc_messages ? r.lc_messages : "-") << " "
             << (r.lang ? r.lang : "-");
     }
@@ -114,7 +114,7 @@ TEST(DesktopOptions, ScreenSizes) {
     };
     for (const row& r : rows) {
         int w = -1, h = -1;
-        EXPECT_EQ(desktop::parse_screen(r.text, &w, &h), r.ok) << r.text;
+        EXPECT_EQ(frontend::parse_screen(r.text, &w, &h), r.ok) << r.text;
         if (r.ok) {
             EXPECT_EQ(w, r.w) << r.text;
             EXPECT_EQ(h, r.h) << r.text;
@@ -126,7 +126,7 @@ TEST(DesktopOptions, ScreenSizes) {
 
 TEST(DesktopOptions, EveryOptionInBothForms) {
     fake_env env{{{"HOME", "/h"}, {"LANG", "ru_RU.UTF-8"}}};
-    desktop_options o;
+    frontend::command_line o;
     ASSERT_EQ(parse({"--screen", "758x1024", "--scale=2", "--lang", "EN", "--root=/tmp/r",
                      "--no-flash", "--trace", "--panel", "strict"},
                     env, &o),
@@ -180,7 +180,7 @@ TEST(DesktopOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"game.cfg"}, "unknown option 'game.cfg'"},
     };
     for (const row& r : rows) {
-        desktop_options o;
+        frontend::command_line o;
         std::string error;
         EXPECT_EQ(parse(r.args, env, &o, &error), parse_result::error) << r.args[0];
         EXPECT_NE(error.find(r.mentions), std::string::npos) << error;
@@ -195,17 +195,17 @@ TEST(DesktopOptions, DecimalScalesInRange) {
                 {"8", 8},   {".5", 0.5}, {"2.", 2},    {"08", 8}};
     for (const row& r : rows) {
         double s = -1;
-        EXPECT_TRUE(desktop::parse_scale(r.text, &s)) << r.text;
+        EXPECT_TRUE(frontend::parse_scale(r.text, &s)) << r.text;
         EXPECT_EQ(s, r.scale) << r.text;
     }
 }
 
 TEST(DesktopOptions, ImagePanelIsAChoice) {
     fake_env env{{{"HOME", "/h"}}};
-    desktop_options o;
+    frontend::command_line o;
     ASSERT_EQ(parse({"--panel", "image"}, env, &o), parse_result::ok);
     EXPECT_EQ(o.panel, ivhost::panel_model::image);
-    EXPECT_NE(desktop::usage_text().find("changed|strict|image"), std::string::npos);
+    EXPECT_NE(frontend::usage_text().find("changed|strict|image"), std::string::npos);
 }
 
 // What a person typed comes back escaped: a control byte in an option
@@ -224,7 +224,7 @@ TEST(DesktopOptions, ErrorsShowNoRawBytes) {
         {{std::string(200, 'a')}, "... (200 bytes)"},
     };
     for (const row& r : rows) {
-        desktop_options o;
+        frontend::command_line o;
         std::string error;
         ASSERT_EQ(parse(r.args, env, &o, &error), parse_result::error) << r.mentions;
         EXPECT_NE(error.find(r.mentions), std::string::npos) << error;
@@ -236,22 +236,26 @@ TEST(DesktopOptions, ErrorsShowNoRawBytes) {
 
 // The page offers what the window takes, from this one list.
 TEST(DesktopOptions, ChoicesAsJson) {
-    EXPECT_EQ(desktop::choices_json(),
+    const std::string json = frontend::choices_json();
+    const size_t keys = json.find(",\"keys\":[{\"pc\":[\"arrows\"],\"reader\":\"arrows\",");
+    ASSERT_NE(keys, std::string::npos) << json;
+    EXPECT_EQ(json.substr(json.size() - 4), "\"}]}");
+    EXPECT_EQ(json.substr(0, keys),
               "{\"screens\":["
               "{\"name\":\"small\",\"width\":600,\"height\":800,\"what\":\"6-inch, 166 ppi\"},"
               "{\"name\":\"medium\",\"width\":758,\"height\":1024,\"what\":\"6-inch, 212 ppi\"},"
               "{\"name\":\"hd\",\"width\":1072,\"height\":1448,\"what\":\"6-inch, 300 ppi\"},"
               "{\"name\":\"large\",\"width\":1404,\"height\":1872,\"what\":\"7.8-inch, 300 ppi\"}],"
               "\"side\":{\"min\":100,\"max\":4096},\"scale\":{\"min\":0.1,\"max\":8},"
-              "\"panels\":[\"changed\",\"strict\",\"image\"],\"languages\":[\"en\",\"ru\"]}");
+              "\"panels\":[\"changed\",\"strict\",\"image\"],\"languages\":[\"en\",\"ru\"]");
 }
 
 TEST(DesktopOptions, HelpWinsOverWhatFollows) {
     fake_env env{{{"HOME", "/h"}}};
-    desktop_options o;
+    frontend::command_line o;
     EXPECT_EQ(parse({"--help", "--bogus"}, env, &o), parse_result::help);
     EXPECT_EQ(parse({"-h"}, env, &o), parse_result::help);
-    std::string usage = desktop::usage_text();
+    std::string usage = frontend::usage_text();
     for (const char* word : {"--screen", "--scale", "--lang", "--root", "--no-flash", "--panel",
                              "758x1024", "1072x1448", "1404x1872", "F12", "F5"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
@@ -271,11 +275,11 @@ TEST(DesktopOptions, DataRoot) {
     };
     for (const row& r : rows) {
         fake_env env{r.vars};
-        EXPECT_EQ(desktop::default_root(env.lookup()), r.expected);
+        EXPECT_EQ(frontend::default_root(env.lookup()), r.expected);
     }
     // Without a home only an explicit root will do.
     fake_env homeless;
-    desktop_options o;
+    frontend::command_line o;
     std::string error;
     EXPECT_EQ(parse({}, homeless, &o, &error), parse_result::error);
     EXPECT_NE(error.find("--root"), std::string::npos);
@@ -328,14 +332,14 @@ TEST(DesktopOptions, PicturesFolder) {
         if (r.pictures_exists) fs::create_directories(home + "/Pictures");
         fake_env env{{{"HOME", home}}};
         for (const auto& [k, v] : r.vars) env.vars[k] = expand(v);
-        EXPECT_EQ(desktop::pictures_folder(env.lookup()), expand(r.expected)) << r.what;
+        EXPECT_EQ(frontend::pictures_folder(env.lookup()), expand(r.expected)) << r.what;
     }
     // XDG_CONFIG_HOME moves the file.
     fs::remove_all(home + "/Pictures");
     write(home + "/elsewhere/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
     fake_env env{{{"HOME", home}, {"XDG_CONFIG_HOME", home + "/elsewhere"}}};
-    EXPECT_EQ(desktop::pictures_folder(env.lookup()), home + "/Fotos");
-    desktop_options o;
+    EXPECT_EQ(frontend::pictures_folder(env.lookup()), home + "/Fotos");
+    frontend::command_line o;
     ASSERT_EQ(parse({}, env, &o), parse_result::ok);
     EXPECT_EQ(o.pictures, home + "/Fotos");
     fs::remove_all(home);
@@ -367,11 +371,96 @@ TEST(DesktopOptions, PicturesFolderWithAHostileUserDirsFile) {
         EXPECT_EXIT(
             {
                 alarm(10);
-                std::exit(desktop::pictures_folder(env.lookup()) == home + "/Pictures" ? 0 : 1);
+                std::exit(frontend::pictures_folder(env.lookup()) == home + "/Pictures" ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
     }
     fs::remove_all(home);
+}
+
+// quarn-sim's command line through the same table: its own options and
+// sides, its script, and the window's options refused.
+TEST(SimOptions, TheSameParserTakesQuarnSimsOptions) {
+    fake_env env{{{"HOME", "/h"}, {"LANG", "ru_RU.UTF-8"}}};
+    frontend::command_line o;
+    std::string error;
+    auto sim = [&](const std::vector<std::string>& args) {
+        error.clear();
+        return frontend::parse_options(frontend::program::sim, args, env.lookup(), &o, &error);
+    };
+    ASSERT_EQ(sim({"--root=/r", "--screen", "1x16384", "--check-panel", "--no-fonts",
+                   "--panel=image", "-"}),
+              parse_result::ok)
+        << error;
+    EXPECT_EQ(o.root, "/r");
+    EXPECT_TRUE(o.root_given);
+    EXPECT_EQ(o.width, 1);
+    EXPECT_EQ(o.height, 16384);
+    EXPECT_TRUE(o.check_panel);
+    EXPECT_TRUE(o.no_fonts);
+    EXPECT_EQ(o.panel, ivhost::panel_model::image);
+    EXPECT_EQ(o.script, "-");
+    // No default from the environment: the root is quarn-sim's to make.
+    ASSERT_EQ(sim({"play.sim"}), parse_result::ok);
+    EXPECT_EQ(o.script, "play.sim");
+    EXPECT_FALSE(o.root_given);
+    EXPECT_EQ(o.root, "");
+    EXPECT_EQ(o.language, "");
+    EXPECT_EQ(sim({"--help", "--fly"}), parse_result::help);
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } bad[] = {
+        {{}, "no script"},
+        {{"--root", "/r"}, "no script"},
+        {{"a.sim", "b.sim"}, "more than one script"},
+        {{"--scale", "2", "-"}, "unknown option '--scale'"},
+        {{"--trace", "-"}, "unknown option '--trace'"},
+        {{"--screen", "16385x10", "-"},
+         "--screen: '16385x10' is not WxH (1 to 16384 each) nor a screen name (small, medium, "
+         "hd, large)"},
+        {{"--check-panel=1", "-"}, "--check-panel takes no value"},
+        {{"-", "--root"}, "--root needs a value"},
+        {{"--root=", "-"}, "--root needs a folder"},
+        {{"--panel", "grey", "-"}, "--panel: 'grey' is not one of changed, strict, image"},
+    };
+    for (const auto& b : bad) {
+        EXPECT_EQ(sim(b.args), parse_result::error) << b.error;
+        EXPECT_EQ(error, b.error);
+    }
+    // And the window takes none of quarn-sim's own.
+    EXPECT_EQ(parse({"--check-panel"}, env, &o, &error), parse_result::error);
+    EXPECT_EQ(error, "unknown option '--check-panel'");
+    EXPECT_EQ(parse({"--screen", "99x800"}, env, &o, &error), parse_result::error);
+    EXPECT_EQ(error,
+              "--screen: '99x800' is not WxH (100 to 4096 each) nor a screen name (small, "
+              "medium, hd, large)");
+}
+
+// One description of each option, screen and panel model for both helps.
+TEST(SimOptions, BothHelpsSayTheSameOfWhatBothTake) {
+    // Read as one line: where the words wrap is no matter.
+    auto flat = [](const std::string& text) {
+        std::string s;
+        for (char c : text)
+            if (!(c == ' ' || c == '\n') || (!s.empty() && s.back() != ' '))
+                s += c == '\n' ? ' ' : c;
+        return s;
+    };
+    const std::string window = flat(frontend::usage_text()),
+                      sim = flat(frontend::sim_options_help());
+    for (const char* both :
+         {"how a partial update reaches the panel: changed: only the pixels that changed",
+          "small 600x800", "large 1404x1872", "the folder that stands for the reader's"})
+        for (const std::string* help : {&window, &sim})
+            EXPECT_NE(help->find(both), std::string::npos) << both << " in:\n" << *help;
+    EXPECT_NE(window.find("(0.1 to 8)"), std::string::npos) << window;
+    EXPECT_NE(window.find("WxH (100 to 4096 each)"), std::string::npos) << window;
+    EXPECT_NE(sim.find("WxH (1 to 16384 each)"), std::string::npos) << sim;
+    EXPECT_EQ(sim.find("--scale"), std::string::npos) << sim;
+    EXPECT_EQ(frontend::sim_options_summary(),
+              "[--root DIR] [--screen WxH|NAME] [--panel changed|strict|image] [--check-panel] "
+              "[--no-fonts]");
 }
 
 }  // namespace

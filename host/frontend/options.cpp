@@ -1,0 +1,414 @@
+#include "options.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "help_text.h"
+#include "key_repeat.h"
+#include "pc_keys.h"
+#include "printable.h"
+#include "screens/reader_screens.h"
+#include "small_file.h"
+
+namespace frontend {
+
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+const char* nonempty(const env_lookup& env, const char* name) {
+    const char* v = env(name);
+    return (v && *v) ? v : nullptr;
+}
+
+}  // namespace
+
+bool parse_screen(const std::string& text, int* width, int* height) {
+    return reader_screens::parse_screen(text, reader_screens::player_sides, width, height);
+}
+
+bool parse_scale(const std::string& s, double* out) {
+    if (s == "fit") {
+        *out = 0;
+        return true;
+    }
+    // Decimal only: strtod alone would take hexadecimal, exponents, blanks.
+    size_t digits = 0, points = 0;
+    for (char c : s) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0 || points > 1 || s.size() > 32) return false;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(v) || v < min_scale || v > max_scale) return false;
+    *out = v;
+    return true;
+}
+
+std::string language_from_locale(const env_lookup& env) {
+    const char* v = nonempty(env, "LC_ALL");
+    if (!v) v = nonempty(env, "LC_MESSAGES");
+    if (!v) v = nonempty(env, "LANG");
+    if (v && std::tolower(static_cast<unsigned char>(v[0])) == 'r' &&
+        std::tolower(static_cast<unsigned char>(v[1])) == 'u')
+        return "ru";
+    return "en";
+}
+
+std::string default_root(const env_lookup& env) {
+    // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
+    const char* xdg = nonempty(env, "XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/quarn";
+    const char* home = nonempty(env, "HOME");
+    if (home) return std::string(home) + "/.local/share/quarn";
+    return "";
+}
+
+namespace {
+
+// The value of `key` in a user-dirs.dirs file: KEY="$HOME/dir" or
+// KEY="/dir"; anything else is not what xdg-user-dirs writes.
+std::string user_dirs_entry(const std::string& file, const std::string& key,
+                            const std::string& home) {
+    // xdg-user-dirs writes a few hundred bytes; anything that is not a
+    // small regular file (a FIFO, a link to a device) is not its file.
+    constexpr size_t user_dirs_cap = 64 * 1024;
+    std::string text;
+    if (ivhost::read_small_file(file, user_dirs_cap, text) != ivhost::file_read::ok) return "";
+    std::istringstream in(text);
+    std::string line, found;
+    while (std::getline(in, line)) {
+        size_t i = line.find_first_not_of(" \t");
+        if (i == std::string::npos || line[i] == '#') continue;
+        if (line.compare(i, key.size() + 1, key + "=") != 0) continue;
+        std::string v = line.substr(i + key.size() + 1);
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r'))
+            v.pop_back();
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.rfind("$HOME", 0) == 0 && (v.size() == 5 || v[5] == '/'))
+            found = home.empty() ? "" : home + v.substr(5);
+        else if (!v.empty() && v[0] == '/')
+            found = v;
+    }
+    return found;  // the last entry counts, as when the shell reads the file
+}
+
+std::string without_trailing_slash(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+std::string pictures_folder(const env_lookup& env) {
+    const char* home_v = nonempty(env, "HOME");
+    const std::string home = home_v ? without_trailing_slash(home_v) : "";
+    // xdg-user-dirs sets a folder to the home folder itself to turn it off.
+    auto usable = [&](const std::string& dir) {
+        return !dir.empty() && dir[0] == '/' && without_trailing_slash(dir) != home;
+    };
+    const char* xdg = nonempty(env, "XDG_PICTURES_DIR");
+    if (xdg && usable(xdg)) return xdg;
+    const char* config = nonempty(env, "XDG_CONFIG_HOME");
+    std::string dirs;
+    if (config && config[0] == '/')
+        dirs = std::string(config) + "/user-dirs.dirs";
+    else if (!home.empty())
+        dirs = home + "/.config/user-dirs.dirs";
+    if (!dirs.empty()) {
+        const std::string entry = user_dirs_entry(dirs, "XDG_PICTURES_DIR", home);
+        if (usable(entry)) return entry;
+    }
+    std::error_code ec;
+    if (!home.empty() && std::filesystem::is_directory(home + "/Pictures", ec))
+        return home + "/Pictures";
+    return "";
+}
+
+namespace {
+
+enum class opt { help, screen, scale, lang, root, no_flash, panel, trace, check_panel, no_fonts };
+constexpr unsigned for_window = 1, for_sim = 2;
+
+// The one table of both command lines. help: what the option does, for
+// both unless help_sim says it otherwise for quarn-sim.
+struct option_row {
+    opt id;
+    const char* name;
+    const char* value;  // what it takes, for the help; null: a flag
+    unsigned programs;
+    const char* help;
+    const char* help_sim;
+};
+constexpr option_row option_rows[] = {
+    {opt::root, "--root", "DIR", for_window | for_sim,
+     "the folder that stands for the reader's /mnt/ext1, where the settings live "
+     "(DIR/system/config/quarn.cfg); by default ~/.local/share/quarn ($XDG_DATA_HOME/quarn)",
+     "the folder that stands for the reader's /mnt/ext1, where the settings live "
+     "(DIR/system/config/quarn.cfg); by default a fresh temporary folder, removed at the end"},
+    {opt::screen, "--screen", "WxH|NAME", for_window | for_sim, nullptr, nullptr},
+    {opt::scale, "--scale", "S|fit", for_window, nullptr, nullptr},
+    {opt::lang, "--lang", "en|ru", for_window,
+     "the reader's language; by default from the locale. Only for a game with no language "
+     "saved yet: once the game has saved one (it does at every exit), that one wins; switch it "
+     "in the game's menu",
+     nullptr},
+    {opt::no_flash, "--no-flash", nullptr, for_window, "full refreshes do not flash black",
+     nullptr},
+    {opt::panel, "--panel", "changed|strict|image", for_window | for_sim, nullptr, nullptr},
+    {opt::trace, "--trace", nullptr, for_window,
+     "print key, update, timer and overlay events as JSON lines", nullptr},
+    {opt::check_panel, "--check-panel", nullptr, for_sim,
+     "after every command, fail (exit 3) when something drawn has not reached the panel", nullptr},
+    {opt::no_fonts, "--no-fonts", nullptr, for_sim, "no font opens, so no text is drawn", nullptr},
+    {opt::help, "--help", nullptr, for_window | for_sim, "this text", nullptr},
+};
+
+unsigned mask(program p) {
+    return p == program::window ? for_window : for_sim;
+}
+
+reader_screens::side_range sides(program p) {
+    return p == program::window ? reader_screens::player_sides : reader_screens::sim_sides;
+}
+
+// What each panel model does, said once for both helps.
+std::string panel_help() {
+    static const struct {
+        ivhost::panel_model model;
+        const char* what;
+    } what[] = {
+        {ivhost::panel_model::changed,
+         "only the pixels that changed, as a reader's e-ink controller drives them (the "
+         "default)"},
+        {ivhost::panel_model::strict,
+         "every pixel of the rectangle, greys of a fast update as black or white"},
+        {ivhost::panel_model::image, "the app's image as pushed, without the panel's ghosts"},
+    };
+    std::string s = "how a partial update reaches the panel:";
+    for (const auto& w : what)
+        s += std::string(" ") + ivhost::panel_model_name(w.model) + ": " + w.what + ";";
+    s.back() = '.';
+    return s;
+}
+
+std::string scale_range() {
+    char range[48];
+    std::snprintf(range, sizeof range, "%g to %g", min_scale, max_scale);
+    return range;
+}
+
+std::string sides_range(program p) {
+    return std::to_string(sides(p).min) + " to " + std::to_string(sides(p).max);
+}
+
+std::string row_help(const option_row& r, program p) {
+    switch (r.id) {
+        case opt::screen:
+            return "the reader's screen, WxH (" + sides_range(p) +
+                   " each) or a name, 600x800 by default; names:";
+        case opt::scale:
+            return "window pixels per panel pixel (" + scale_range() +
+                   "); by default the window fits the display";
+        case opt::panel:
+            return panel_help();
+        default:
+            return p == program::sim && r.help_sim ? r.help_sim : r.help;
+    }
+}
+
+// The options of program p, one after another as its --help lists them.
+std::string options_help(program p) {
+    constexpr size_t column = 23;
+    std::string s;
+    for (const option_row& r : option_rows) {
+        if (!(r.programs & mask(p))) continue;
+        std::string call = std::string("  ") + r.name + (r.value ? std::string(" ") + r.value : "");
+        if (call.size() + 1 > column)
+            call += "\n" + std::string(column, ' ');
+        else
+            call += std::string(column - call.size(), ' ');
+        s += wrapped(call, row_help(r, p), column);
+        if (r.id == opt::screen) s += reader_screens::preset_lines(int(column));
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string usage_text() {
+    std::string s =
+        "Usage: quarn [OPTIONS]\n"
+        "Minesweeper for e-ink readers, played in a window that shows what the\n"
+        "reader's e-ink panel would show.\n"
+        "\n"
+        "Options:\n";
+    s += options_help(program::window);
+    s += "\n"
+         "Keys (PC keys, the reader's key they stand for: what it does):\n";
+    s += frontend::keys_help();
+    s += "  F5                           turn the reader (portrait / landscape)\n"
+         "  F12                          save a PNG of the panel in the pictures\n"
+         "                               folder (xdg-user-dir PICTURES), else the\n"
+         "                               data folder\n"
+         "A click opens a cell (on a number, its neighbours) or presses a bar button, or\n"
+         "answers a message or dialog; a right click or a long press marks a cell as a\n"
+         "long OK does.\n";
+    char hold[160];
+    std::snprintf(hold, sizeof hold,
+                  "A held key repeats after %d ms, then every %d ms, as on the reader.\n",
+                  static_cast<int>(frontend::repeat_delay_ms),
+                  static_cast<int>(frontend::repeat_interval_ms));
+    s += hold;
+    return s;
+}
+
+std::string sim_options_help() {
+    return options_help(program::sim);
+}
+
+std::string sim_options_summary() {
+    std::string s;
+    for (const option_row& r : option_rows) {
+        if (!(r.programs & for_sim) || r.id == opt::help) continue;
+        s += std::string(s.empty() ? "" : " ") + "[" + r.name +
+             (r.value ? std::string(" ") + r.value : "") + "]";
+    }
+    return s;
+}
+
+parse_result parse_options(program p, const std::vector<std::string>& args, const env_lookup& env,
+                           command_line* out, std::string* error) {
+    command_line o;
+    if (p == program::window) {
+        o.language = language_from_locale(env);
+        o.root = default_root(env);
+        o.pictures = pictures_folder(env);
+    }
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool has_value = false;
+        size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            has_value = true;
+        }
+        const option_row* row = nullptr;
+        for (const option_row& r : option_rows)
+            if ((r.programs & mask(p)) && name == r.name) row = &r;
+        if (!row && name == "-h")
+            for (const option_row& r : option_rows)
+                if (r.id == opt::help) row = &r;
+        if (!row) {
+            // quarn-sim's one word that is no option: its script.
+            if (p == program::sim && (args[i] == "-" || args[i].empty() || args[i][0] != '-')) {
+                if (o.has_script) {
+                    *error = "more than one script";
+                    return parse_result::error;
+                }
+                o.script = args[i];
+                o.has_script = true;
+                continue;
+            }
+            *error = "unknown option '" + ivhost::printable(args[i]) + "'";
+            return parse_result::error;
+        }
+        if (!row->value && has_value) {
+            *error = ivhost::printable(name) + " takes no value";
+            return parse_result::error;
+        }
+        if (row->value && !has_value) {
+            if (i + 1 >= args.size()) {
+                *error = ivhost::printable(name) + " needs a value";
+                return parse_result::error;
+            }
+            value = args[++i];
+        }
+        const std::string shown = "'" + ivhost::printable(value) + "'";
+        switch (row->id) {
+            case opt::help:
+                *out = o;
+                return parse_result::help;
+            case opt::screen:
+                if (!reader_screens::parse_screen(value, sides(p), &o.width, &o.height)) {
+                    *error = "--screen: " + shown + " is not WxH (" + sides_range(p) +
+                             " each) nor a screen name (" + reader_screens::preset_names() + ")";
+                    return parse_result::error;
+                }
+                break;
+            case opt::scale:
+                if (!parse_scale(value, &o.scale)) {
+                    *error = "--scale: " + shown + " is not a number from " + scale_range() +
+                             ", nor 'fit'";
+                    return parse_result::error;
+                }
+                break;
+            case opt::lang: {
+                std::string l = lower(value);
+                bool known = false;
+                for (const char* r : reader_languages) known = known || l == r;
+                if (!known) {
+                    *error = "--lang: " + shown + " is neither en nor ru";
+                    return parse_result::error;
+                }
+                o.language = l;
+                o.language_given = true;
+                break;
+            }
+            case opt::root:
+                if (value.empty()) {
+                    *error = "--root needs a folder";
+                    return parse_result::error;
+                }
+                o.root = value;
+                o.root_given = true;
+                break;
+            case opt::no_flash:
+                o.flash = false;
+                break;
+            case opt::panel:
+                if (!ivhost::parse_panel_model(value, &o.panel)) {
+                    *error =
+                        "--panel: " + shown + " is not one of " + ivhost::panel_model_names(", ");
+                    return parse_result::error;
+                }
+                break;
+            case opt::trace:
+                o.trace = true;
+                break;
+            case opt::check_panel:
+                o.check_panel = true;
+                break;
+            case opt::no_fonts:
+                o.no_fonts = true;
+                break;
+        }
+    }
+    if (p == program::sim && !o.has_script) {
+        *error = "no script";
+        return parse_result::error;
+    }
+    if (p == program::window && !o.root_given && o.root.empty()) {
+        *error = "no home folder (HOME is unset); give --root DIR";
+        return parse_result::error;
+    }
+    *out = o;
+    return parse_result::ok;
+}
+
+}  // namespace frontend
