@@ -86,6 +86,19 @@ test('on a PC the how-to names the PC keys and the mouse, and the keys table is 
     }));
     assert.deepEqual([folds.keys, folds.options], [true, false]);
     assert.ok(folds.table > 0, 'the keys table is shown');
+    // Every PC key the game takes, by the reader key it stands for, and the
+    // page's own two.
+    const rows = await page.$$eval('#keys tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    const row = (reader) => rows.find((r) => r[1].startsWith(`${reader}:`));
+    for (const [reader, pc] of [['arrows', ['arrows']], ['OK', ['Return', 'Space']],
+                                ['Menu', ['M', 'F1']], ['Back', ['Escape', 'Backspace']]]) {
+      assert.ok(row(reader), `a row for ${reader}`);
+      for (const k of pc) assert.match(row(reader)[0], new RegExp(`\\b${k}\\b`), `${k} gives ${reader}`);
+    }
+    assert.match(row('OK')[2], /flag/, 'a held OK flags');
+    assert.match(row('Menu')[2], /new game/, 'a held Menu deals a new board');
+    for (const k of ['Page Up', 'Page Down', 'F5', 'F12'])
+      assert.ok(rows.some((r) => r[0].includes(k)), `${k} is in the table`);
     const tall = await page.evaluate(() => document.documentElement.scrollHeight - innerHeight);
     assert.ok(tall <= 0, `a laptop shows it all without scrolling (${tall} px more)`);
     assert.deepEqual(problems, []);

@@ -23,7 +23,8 @@ for (const p of fontLoads) p.catch(() => {});
 
 function readChoices(M) {
   const c = JSON.parse(M.UTF8ToString(M._web_choices()));
-  if (!c.screens?.length || !c.languages?.length || !c.panels?.length) throw new Error('no choices');
+  if (!c.screens?.length || !c.languages?.length || !c.panels?.length || !Array.isArray(c.keys))
+    throw new Error('no choices');
   return c;
 }
 
