@@ -52,7 +52,7 @@ export function settle(wake) {
   if (!game.started) return;
   if (wake === undefined) wake = M._web_step(clock.now());
   const note = keepSaves();
-  const running = M._web_running() === 1;
+  const running = M._web_app_closed() !== 1;
   if (!running && !closedShown) {
     closedShown = true;
     showClosed();

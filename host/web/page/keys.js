@@ -18,7 +18,7 @@ function keyId(name) {
 
 function keyDown(name, code, t) {
   const { M } = game;
-  if (M._web_running() !== 1) {
+  if (M._web_app_closed() === 1) {
     restart();
     return;
   }
@@ -46,7 +46,7 @@ addEventListener('keydown', (e) => {
   const code = M.ccall('web_reader_key', 'number', ['string', 'string'], [e.code, e.key]);
   if (code) e.preventDefault();
   if (e.repeat) return;  // the reader's own repeat comes from the game's side
-  if (M._web_running() !== 1) {
+  if (M._web_app_closed() === 1) {
     // Any key starts it again, Shift or a letter too.
     if (e.code !== 'Tab') restart();
     return;

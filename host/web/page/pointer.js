@@ -17,7 +17,7 @@ canvas.addEventListener('pointerdown', (e) => {
   // come here.
   e.preventDefault();
   canvas.focus({ preventScroll: true });
-  if (M._web_running() !== 1) {
+  if (M._web_app_closed() === 1) {
     restart();
     return;
   }
