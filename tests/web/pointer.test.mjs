@@ -191,3 +191,22 @@ test('after a turn a click reaches the cell under it; the bar\'s close button cl
     assert.deepEqual(problems, []);
   }, '', { viewport: laptop });
 });
+
+test('a tap on the quit dialog answers it as OK would: the game quits', async () => {
+  await withPage(async ({ page, problems }) => {
+    let s = await state(page);
+    let p = await at(page, s, 4, 4);
+    await finger(page).open(p.x, p.y);
+    assert.equal((await state(page)).phase, 1);
+    // Back on a game under way asks first.
+    const back = await (await page.$('#pad button[data-key="back"]')).boundingBox();
+    await finger(page).open(back.x + back.width / 2, back.y + back.height / 2);
+    assert.equal(await page.evaluate(() => window.quarn.running()), true, 'the dialog asks');
+    s = await state(page);
+    p = await onPanel(page, Math.floor(s.layout.screen_w / 2), Math.floor(s.layout.screen_h / 2));
+    await finger(page).open(p.x, p.y);
+    assert.equal(await page.evaluate(() => window.quarn.running()), false);
+    assert.match(await page.$eval('#closed', (e) => e.textContent), /closed/);
+    assert.deepEqual(problems, []);
+  }, '', { viewport: phone });
+});
