@@ -65,6 +65,9 @@ quarn_tree(PRESET arm TESTS arm LABEL arm COST 50)
 quarn_tree(PRESET asan TESTS asan LABEL asan COST 40)
 quarn_tree(PRESET reader TESTS reader LABEL reader COST 30)
 quarn_tree(PRESET reader-stand-in LABEL reader COST 30)
+# quarn-sim with the project's address on About's third line, as a release
+# built with one has it (tests/scenes, tests/release).
+quarn_tree(PRESET home-url LABEL scenes)
 # The page for a web browser (emscripten), written to build/web; its tests in
 # headless Chromium are in tests/web.
 quarn_tree(PRESET web LABEL web)

@@ -34,6 +34,12 @@ quarn_need_packages() {
     local missing=()
     local p
     for p in "$@"; do
+        # Node.js from NodeSource brings its own npm (its nodejs package
+        # provides it), which Debian's npm package would conflict with.
+        if [ "$p" = npm ] &&
+            dpkg-query -W -f='${Provides}' nodejs 2>/dev/null | grep -qE '(^|, )npm( |,|$)'; then
+            continue
+        fi
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
         fi
@@ -57,13 +63,22 @@ QUARN_BUILD_PACKAGES=(cmake ninja-build g++ libstb-dev fonts-liberation2 fonts-d
 
 # What the page for a web browser needs to build (tools/web-build.sh) and
 # what its tests in a headless browser need (ctest label "web").
-QUARN_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs libstb-dev fonts-liberation2 python3-fonttools
+# pyftsubset, which cuts the fonts, is the fonttools package's program.
+QUARN_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs libstb-dev fonts-liberation2 fonttools
                           fonts-dejavu-core)
-QUARN_WEB_TEST_PACKAGES=("${QUARN_WEB_BUILD_PACKAGES[@]}" chromium python3)
-# Node.js from NodeSource brings its own npm, which Debian's npm package
-# would conflict with.
-command -v npm >/dev/null || QUARN_WEB_TEST_PACKAGES+=(npm)
+QUARN_WEB_TEST_PACKAGES=("${QUARN_WEB_BUILD_PACKAGES[@]}" chromium python3 npm)
 
 # What tools/release.sh needs beyond the reader build: the commit's date and
-# the zip (its test clones the repository with git too).
-QUARN_RELEASE_PACKAGES=(zip git)
+# the zip (its tests clone the repository with git and unpack the zip).
+QUARN_RELEASE_PACKAGES=(zip unzip git)
+
+# Everything tools/test.sh checks, asked for at once so that a user who is
+# not root gets one apt-get line: tests and benchmarks, the window test, the
+# end-to-end runner, the ARM cross build, the fuzzers, the web page and its
+# browser tests, the release zip built from clones; make for the build with
+# CMake's default generator.
+QUARN_TEST_PACKAGES=("${QUARN_BUILD_PACKAGES[@]}" make libgtest-dev libgmock-dev googletest
+                     libbenchmark-dev libsdl2-dev xvfb xdotool python3 valgrind
+                     g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev
+                     "${QUARN_WEB_TEST_PACKAGES[@]}"
+                     "${QUARN_RELEASE_PACKAGES[@]}")

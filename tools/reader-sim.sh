@@ -61,6 +61,11 @@ fail() {
 if $reads_stdin && ! { : 3<&0; } 2>/dev/null; then
     fail "cannot read the script from standard input: Bad file descriptor"
 fi
+# A closed standard output likewise, and the lines would go into that file.
+if ! { : 3>&1; } 2>/dev/null; then
+    echo "reader-sim: cannot write standard output: Bad file descriptor" >&2
+    exit 5
+fi
 [ -f "$app" ] || fail "$app is missing: run bash tools/reader-build.sh"
 [ -f "$stand_in/libinkview.so" ] ||
     fail "$stand_in/libinkview.so (the ARM stand-in) is missing: run bash tools/reader-build.sh"

@@ -6,10 +6,10 @@ set -euo pipefail
 
 usage() {
     cat <<'EOF'
-usage: tools/release.sh [--tag TAG]
+usage: tools/release.sh [--tag TAG] [--home-url URL]
 Builds the reader's quarn.app from the last commit and packs it for reader
 owners:
-  build/release/quarn-VERSION-reader.zip  applications/quarn.app,
+  build/release/quarn-VERSION-reader.zip  applications/quarn.app, README.txt,
                                           install-en.txt, install-ru.txt and
                                           SHA256SUMS (for the files inside)
   build/release/SHA256SUMS                the zip's own sum, to check the
@@ -21,16 +21,27 @@ zip is the commit's, or SOURCE_DATE_EPOCH's when set (whole seconds from
 1980-01-01 to 2107-12-31 UTC, the zip's date range), and entries are sorted
 with fixed modes: one commit gives the same bytes in any folder at any time.
 Prints the zip and its sum; the build log only when something fails.
-  --tag TAG   refuse unless TAG is vVERSION (a version tag being released)
+  --tag TAG       refuse unless TAG is vVERSION (a version tag being released)
+  --home-url URL  the project's address (https://HOST/PATH, at most 200
+                  bytes, letters, digits and . / : _ ~ - only), shown on
+                  About's third line and, with URL/issues, in the notes and
+                  README.txt; without it they point to the README and to
+                  the page the zip came from
 EOF
 }
 tag=
+home_url=
 while [ $# -gt 0 ]; do
     case $1 in
         -h | --help) usage; exit 0 ;;
         --tag)
             [ $# -ge 2 ] || { echo "release: --tag needs a tag name" >&2; exit 2; }
             tag=$2
+            shift 2
+            ;;
+        --home-url)
+            [ $# -ge 2 ] && [ -n "$2" ] || { echo "release: --home-url needs an address" >&2; exit 2; }
+            home_url=$2
             shift 2
             ;;
         *) echo "release: unknown argument '$1'" >&2; usage | sed -n 1p >&2; exit 2 ;;
@@ -58,6 +69,27 @@ check_epoch() {  # check_epoch VALUE WHERE
     fi
 }
 [ -z "${SOURCE_DATE_EPOCH:-}" ] || check_epoch "$SOURCE_DATE_EPOCH" SOURCE_DATE_EPOCH
+
+# The address reaches a C string, the notes and the build's command line: the
+# rule of cmake/home_url.cmake (which the configure applies again), checked
+# here before anything is installed or built. In the C locale, so that the
+# ranges are ASCII and the length counts bytes.
+check_home_url() (
+    LC_ALL=C
+    url=$1
+    label='[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?'
+    plain="^https://$label(\\.$label)*(:[0-9]+)?(/[A-Za-z0-9._~-]+)*\$"
+    if [ "${#url}" -gt 200 ]; then
+        echo "release: --home-url is ${#url} bytes long; at most 200 fit About's text" >&2
+    elif ! [[ $url =~ $plain ]]; then
+        printf 'release: --home-url is not a plain https address (https://HOST/PATH,\n' >&2
+        printf '  letters, digits and . / : _ ~ - only, no / at the end): %q\n' "$url" >&2
+    else
+        exit 0
+    fi
+    exit 2
+)
+[ -z "$home_url" ] || check_home_url "$home_url" || exit 2
 
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -102,7 +134,8 @@ failed() {
     tail -n 40 "$log" >&2
     exit 1
 }
-(cd "$src" && cmake --preset reader-release) >"$log" 2>&1 || failed "configuring"
+(cd "$src" && cmake --preset reader-release "-DQUARN_HOME_URL=$home_url") >"$log" 2>&1 ||
+    failed "configuring"
 (cd "$src" && cmake --build --preset reader-release) >>"$log" 2>&1 || failed "the build"
 app=$src/build/reader-release/quarn.app
 
@@ -118,11 +151,12 @@ zip_file=$out/$zip_name
 stage=$work/package
 mkdir -p "$stage/applications" "$out"
 install -m 755 "$app" "$stage/applications/quarn.app"
-for lang in en ru; do
-    sed "s/@VERSION@/$version/g" "$src/docs/release/install-$lang.txt" >"$stage/install-$lang.txt"
-    chmod 644 "$stage/install-$lang.txt"
+# The notes as the build filled them in (cmake/release_notes.cmake).
+notes=(README.txt install-en.txt install-ru.txt)
+for note in "${notes[@]}"; do
+    install -m 644 "$src/build/reader-release/release/$note" "$stage/$note"
 done
-files=(applications/quarn.app install-en.txt install-ru.txt)
+files=(applications/quarn.app "${notes[@]}")
 (cd "$stage" && sha256sum "${files[@]}" >SHA256SUMS && chmod 644 SHA256SUMS)
 files+=(SHA256SUMS)
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +

@@ -22,15 +22,7 @@ USAGE
 . "$(dirname "$0")/deps.sh"
 quarn_no_arguments test "$@"
 cd "$(dirname "$0")/.."
-# Everything the builds need, asked for at once so that a user who is not
-# root gets one apt-get line: tests and benchmarks, the window test, the
-# end-to-end runner, the ARM cross build, the fuzzers, the web page and its
-# browser tests, the release zip built from clones.
-quarn_need_packages "${QUARN_BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev googletest \
-    libbenchmark-dev libsdl2-dev xvfb xdotool python3 valgrind \
-    g++-arm-linux-gnueabi binutils-arm-linux-gnueabi qemu-user clang libclang-rt-14-dev \
-    "${QUARN_WEB_TEST_PACKAGES[@]}" \
-    "${QUARN_RELEASE_PACKAGES[@]}"
+quarn_need_packages "${QUARN_TEST_PACKAGES[@]}"
 
 # The test presets leave the number of tests at once to ctest's default.
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}

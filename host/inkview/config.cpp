@@ -34,9 +34,9 @@ namespace ivhost {
 namespace detail {
 namespace {
 
-constexpr size_t max_read = 1 << 20;  // a longer file is refused whole
-constexpr size_t max_line = 4096;     // longer lines are skipped
-constexpr int max_link_hops = 40;     // as the kernel's own limit
+constexpr size_t max_read = ivhost::settings_file_cap;  // a longer file is refused whole
+constexpr size_t max_line = 4096;                       // longer lines are skipped
+constexpr int max_link_hops = 40;                       // as the kernel's own limit
 
 std::string host_path(const char* path) {
     return host_path_under(stand_in().opt.root, path);
@@ -198,10 +198,11 @@ const dir_entry* next_entry(DIR* d) {
 }
 #endif
 
-// Removes the temporary files of target that no live save holds: only our
-// own pattern, only regular files, only while this process holds their lock.
-void sweep_dead_temps(const std::string& target) {
-    const std::string dir = folder_of(target), name = name_of(target);
+// Removes the temporary files of the file at path that no live save holds:
+// only in its own folder, only our own pattern, only regular files, only
+// while this process holds their lock.
+void sweep_dead_temps(const std::string& path) {
+    const std::string dir = folder_of(path), name = name_of(path);
     DIR* d = opendir(dir.c_str());
     if (!d) return;
     std::vector<std::string> found;
@@ -222,12 +223,13 @@ void sweep_dead_temps(const std::string& target) {
     }
 }
 
-// Creates a fresh temporary file for target and locks it; -1 with the name
-// tried in tmp when none can be made.
-int make_temp(const std::string& target, std::string& tmp) {
+// Creates a fresh temporary file named for `name` in `dir` and locks it; -1
+// with the name tried in tmp when none can be made.
+int make_temp(const std::string& dir, const std::string& name, std::string& tmp) {
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = target + temp_infix + std::to_string(getpid()) + "." + std::to_string(++serial);
+        tmp = dir + "/" + name + temp_infix + std::to_string(getpid()) + "." +
+              std::to_string(++serial);
         const int fd =
             open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
@@ -359,11 +361,19 @@ int SaveConfig(inkview_config* cfg) {
     if (data.size() > max_read) return save_failed(target + " would be longer than 1 MiB", 0);
     if (injected_save_fault == ivhost::save_fault::read_only)
         return save_failed("cannot write in the folder of " + target, EROFS);
-    sweep_dead_temps(target);
+    if (const int e = ivhost::write_protected(target))
+        return save_failed("cannot replace the read-only " + target, e);
+    // The new file gets the old one's permissions: a file kept private stays so.
+    mode_t mode = 0644;
+    struct stat old {};
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+    // Only the game's own leftovers, in its own folder: beside a link's
+    // target other programs' files may match a pattern of that name.
+    sweep_dead_temps(cfg->path);
     std::string tmp;
-    const int fd = make_temp(target, tmp);
+    const int fd = make_temp(folder_of(target), name_of(cfg->path), tmp);
     if (fd < 0) return save_failed("cannot make " + tmp, errno);
-    bool ok = fchmod(fd, 0644) == 0 && write_all(fd, data) && fsync(fd) == 0;
+    bool ok = fchmod(fd, mode) == 0 && write_all(fd, data) && fsync(fd) == 0;
     int err = ok ? 0 : errno;
     if (ok && injected_save_fault == ivhost::save_fault::crash) _exit(ivhost::save_crash_exit_code);
     if (ok && injected_save_fault == ivhost::save_fault::pause) raise(SIGSTOP);

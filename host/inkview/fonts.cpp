@@ -26,12 +26,19 @@ namespace detail {
 
 namespace {
 
-// Where Debian's fonts-liberation2 (or the older fonts-liberation) and
-// fonts-dejavu-core put their files; searched in this order.
-const char* const font_folders[] = {
-    "/usr/share/fonts/truetype/liberation2",
-    "/usr/share/fonts/truetype/liberation",
-    "/usr/share/fonts/truetype/dejavu",
+// The files the game and the overlays name, where Debian's fonts-liberation2
+// and fonts-dejavu-core put them. Nothing else is read, even from those
+// folders: the pixels, and the cost of a run, do not depend on what else the
+// machine has installed.
+struct font_place {
+    const char* name;  // the file name without ".ttf"
+    const char* path;
+};
+const font_place font_places[] = {
+    {"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"DejaVuSans-Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    {"LiberationSans-Bold", "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"},
+    {"LiberationSans-Regular", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"},
 };
 
 // A font is asked for by its file name without ".ttf". The names below are
@@ -69,31 +76,13 @@ struct installed_file {
     std::string path;
 };
 
-// The font files there are, by name; the first folder's file wins a name.
-// Read once: the folders do not change while we run.
+// The named files there are. Read once: they do not change while we run.
 const std::vector<installed_file>& installed() {
     static const std::vector<installed_file> files = [] {
         std::vector<installed_file> out;
-        for (const char* folder : font_folders) {
+        for (const font_place& f : font_places) {
             std::error_code ec;
-            std::vector<installed_file> here;
-            for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-                 it.increment(ec)) {
-                const std::filesystem::path& p = it->path();
-                std::string ext = p.extension().string();
-                for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-                if (ext != ".ttf" || !it->is_regular_file(ec)) continue;
-                here.push_back({p.stem().string(), p.string()});
-            }
-            std::sort(
-                here.begin(), here.end(),
-                [](const installed_file& a, const installed_file& b) { return a.name < b.name; });
-            for (installed_file& f : here) {
-                const bool taken = std::any_of(
-                    out.begin(), out.end(),
-                    [&](const installed_file& o) { return same_name(o.name, f.name.c_str()); });
-                if (!taken) out.push_back(std::move(f));
-            }
+            if (std::filesystem::is_regular_file(f.path, ec)) out.push_back({f.name, f.path});
         }
         return out;
     }();

@@ -58,6 +58,12 @@ static bool write_file_whole(const std::string& path, const unsigned char* data,
 
 static bool write_grey_png(const std::string& path, const std::vector<uint8_t>& px) {
     const state& s = stand_in();
+    // The tests write thousands of pictures: one filter for every row (the
+    // difference from the pixel to the left, which leaves the panel's flat
+    // runs as zeros) and the shortest search for repeats halve the time,
+    // for files about a tenth larger.
+    stbi_write_force_png_filter = 1;
+    stbi_write_png_compression_level = 5;
     int len = 0;
     unsigned char* png = stbi_write_png_to_mem(px.data(), s.w, s.w, s.h, 1, &len);
     if (!png) return false;

@@ -142,10 +142,13 @@ const std::vector<uint8_t>& current_panel() {
         surface p{s.panel.data(), s.w, s.h};
         for (auto& o : s.overlays) o->draw(p);
     } else if (s.panel_due.w > 0) {
+        // Row by row: a byte store may alias the record, so a loop over
+        // pixels would read the buffers' places again for every pixel.
         const rect& r = s.panel_due;
-        for (int j = r.y; j < r.y + r.h; ++j)
-            for (int i = r.x; i < r.x + r.w; ++i)
-                s.panel[size_t(j) * s.w + i] = s.base[size_t(j) * s.w + i];
+        for (int j = r.y; j < r.y + r.h; ++j) {
+            const size_t at = size_t(j) * s.w + r.x;
+            std::memcpy(s.panel.data() + at, s.base.data() + at, size_t(r.w));
+        }
         s.panel_due = {};
     }
     return s.panel;

@@ -20,6 +20,7 @@
 #include "inkview/host.h"
 #include "printable.h"
 #include "screens/reader_screens.h"
+#include "small_file.h"
 #include "ui/settings.h"
 #include "window_front_end.h"
 
@@ -99,8 +100,8 @@ std::string why_unwritable(const std::string& root) {
     fs::create_directories(config, ec);
     if (ec) return ec.message();
     const fs::path settings = config / "quarn.cfg";
-    if (fs::exists(settings, ec) && access(settings.c_str(), W_OK) != 0)
-        return settings.string() + ": " + std::strerror(errno);
+    if (const int e = ivhost::write_protected(settings.string()))
+        return settings.string() + ": " + std::strerror(e);
     std::string probe = (config / ".quarn-write-XXXXXX").string();
     const int fd = mkstemp(&probe[0]);
     if (fd < 0) return std::strerror(errno);
@@ -170,13 +171,32 @@ int main(int argc, char** argv) {
     // A second window on the folder would save its older records over the
     // first one's at exit: it plays, but keeps nothing.
     ivhost::data_folder_lock lock;
-    const bool folder_taken = lock.take(opt.root) == ivhost::lock_result::busy;
-    if (folder_taken)
+    std::string lock_why;
+    const ivhost::lock_result locked = lock.take(opt.root, &lock_why);
+    const bool folder_taken = locked != ivhost::lock_result::held;
+    if (locked == ivhost::lock_result::busy)
         std::fprintf(stderr,
                      "quarn: quarn already runs on the data folder %s: this one keeps no setting "
                      "or record; --root DIR chooses another\n",
                      opt.root.c_str());
-    const std::string unwritable = folder_taken ? "" : why_unwritable(opt.root);
+    // The game reads no file it could not read whole, and so saves nothing.
+    const std::string unreadable =
+        locked == ivhost::lock_result::busy
+            ? ""
+            : ivhost::why_unreadable(settings_file(opt), ivhost::settings_file_cap);
+    if (!unreadable.empty())
+        std::fprintf(stderr,
+                     "quarn: the settings file %s could not be read (%s): no setting or record "
+                     "will be kept; --root DIR chooses another\n",
+                     ivhost::printable_path(settings_file(opt)).c_str(), unreadable.c_str());
+    const std::string unwritable =
+        locked == ivhost::lock_result::busy || !unreadable.empty() ? "" : why_unwritable(opt.root);
+    if (unreadable.empty() && unwritable.empty() && locked == ivhost::lock_result::unavailable)
+        std::fprintf(stderr,
+                     "quarn: cannot make sure that no other quarn runs on the data folder %s (%s): "
+                     "this one keeps no setting or record; --root DIR chooses another\n",
+                     ivhost::printable_path(opt.root).c_str(),
+                     ivhost::printable_path(lock_why).c_str());
     if (!unwritable.empty())
         std::fprintf(stderr,
                      "quarn: the data folder %s cannot be written (%s): no setting or record "

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data_lock.h"
+#include "fd_writer.h"
 #include "printable.h"
 #include "runner.h"
 #include "screens/reader_screens.h"
@@ -21,6 +22,18 @@ namespace {
 
 // Another run holds the data folder (--root).
 constexpr int exit_folder_busy = 4;
+// What was to be printed did not reach standard output.
+constexpr int exit_output_failed = 5;
+
+// The status to end with once everything is printed: a failed write
+// turns a success into exit_output_failed, and is said.
+int output_status(const std::string& program, std::ostream& out, const ivhost::fd_writer& writer,
+                  int status) {
+    out.flush();
+    if (writer.error() == 0) return status;
+    std::cerr << program << ": cannot write standard output: " << strerror(writer.error()) << "\n";
+    return status ? status : exit_output_failed;
+}
 
 // Standard input read with read(2), so that an error (a folder, a closed
 // descriptor) reaches the script reader as one, as it does from a file,
@@ -79,7 +92,8 @@ std::string help_text(const std::string& program) {
          "ok, menu, back or a key code (10, 0x0A); MS are milliseconds.\n";
     s += script_commands_help();
     s += "\nExit status: 0 done, 2 a bad option or script line (the line is named on\n"
-         "stderr), 3 a panel check failed, 4 another quarn runs on the data folder.\n";
+         "stderr), 3 a panel check failed, 4 another quarn runs on the data folder\n"
+         "(or its lock cannot be taken), 5 standard output cannot be written.\n";
     return s;
 }
 
@@ -98,6 +112,14 @@ int usage(const std::string& program, const std::string& why) {
 int sim_main(int argc, char** argv, const app_adapter& app) {
     const std::string program = app.program;
     auto usage = [&](const std::string& why) { return quarn_sim::usage(program, why); };
+    // A closed standard output would become the first file this program
+    // opens, and the lines would go into it.
+    if (fcntl(1, F_GETFD) < 0) {
+        std::cerr << program << ": cannot write standard output: " << strerror(errno) << "\n";
+        return exit_output_failed;
+    }
+    ivhost::fd_writer writer(1);
+    std::ostream out(&writer);
     run_options opt;
     std::string script;
     bool have_script = false, have_root = false;
@@ -117,8 +139,8 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
             return false;
         };
         if (a == "--help" || a == "-h") {
-            std::cout << help_text(program);
-            return 0;
+            out << help_text(program);
+            return output_status(program, out, writer, 0);
         } else if (take("--root")) {
             if (value.empty()) return usage("--root needs a folder");
             opt.root = value;
@@ -187,14 +209,24 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
         std::filesystem::create_directories(opt.root, ec);
     }
     ivhost::data_folder_lock lock;
-    if (lock.take(opt.root) == ivhost::lock_result::busy) {
-        std::cerr << program << ": another quarn already runs on the data folder '"
-                  << ivhost::printable(opt.root) << "' ("
-                  << ivhost::printable(ivhost::data_folder_lock::file_in(opt.root))
-                  << " is locked); run this one when it has ended, or give another --root\n";
-        return exit_folder_busy;
+    std::string lock_why;
+    switch (lock.take(opt.root, &lock_why)) {
+        case ivhost::lock_result::held:
+            break;
+        case ivhost::lock_result::busy:
+            std::cerr << program << ": another quarn already runs on the data folder '"
+                      << ivhost::printable(opt.root) << "' (" << ivhost::printable_path(lock_why)
+                      << " is locked); run this one when it has ended, or give another --root\n";
+            return exit_folder_busy;
+        case ivhost::lock_result::unavailable:
+            std::cerr << program
+                      << ": cannot make sure that no other quarn runs on the data folder '"
+                      << ivhost::printable(opt.root) << "' (" << ivhost::printable_path(lock_why)
+                      << "); give another --root\n";
+            return exit_folder_busy;
     }
-    const int status = run_script(*in, opt, app, std::cout, std::cerr);
+    const int status =
+        output_status(program, out, writer, run_script(*in, opt, app, out, std::cerr));
     if (!made_root.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(made_root, ec);

@@ -9,6 +9,8 @@
 // write over.
 
 var STORE_TAG = 'quarn-file-1:';
+// The game reads no longer settings file (and would keep nothing of it).
+var MAX_FILE = 1 << 20;
 var SETTINGS_FILE = 'system/config/quarn.cfg';  // under the data folder
 var storeKey = 'quarn:' + SETTINGS_FILE;
 // Saves go to the storage only while this is true: the stored settings
@@ -125,9 +127,14 @@ function takeOldStorage(folder) {
     var note = oldNoteEntry(folder);
     var best = db && db.bytes ? db : null;
     if (note && (!best || note.time > best.time)) best = note;
+    var unreadable = db && db.unreadable;
+    if (best && best.bytes.length > MAX_FILE) {
+      unreadable = 'longer than ' + MAX_FILE + ' bytes';
+      best = null;
+    }
     if (!best) {
-      return db && db.unreadable
-        ? 'the settings an earlier version kept could not be read (' + db.unreadable +
+      return unreadable
+        ? 'the settings an earlier version kept could not be read (' + unreadable +
           '); they are left where they are'
         : '';
     }
@@ -159,10 +166,11 @@ Module['mountData'] = function (folder) {
     return takeOldStorage(folder).then(function (note) { return note ? [note] : []; });
   }
   var bytes = storedBytes(text);
-  if (!bytes) {
+  if (!bytes || bytes.length > MAX_FILE) {
     keeping = false;
-    return Promise.resolve(['the settings kept in this browser could not be read: the game ' +
-                            'starts without them and saves nothing over them']);
+    return Promise.resolve(['the settings kept in this browser could not be read' +
+                            (bytes ? ' (longer than ' + MAX_FILE + ' bytes)' : '') +
+                            ': the game starts without them and saves nothing over them']);
   }
   keeping = true;
   putFile(folder, bytes);
@@ -236,7 +244,8 @@ Module['claimTab'] = function (ui) {
       var r = release;
       release = null;
       r();
-      ui.status.textContent = 'quarn is now played in another tab.';
+      ui.status.textContent = 'quarn is now played in another tab.' +
+        (lastSaveFailed ? ' The last save here could not be kept in this browser.' : '');
       offer(ui.resume);
     };
   }

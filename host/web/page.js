@@ -75,6 +75,8 @@
   // A preset by its own name or WxH within the game's range, as the game
   // reads it.
   function parseScreen(text) {
+    // The game reads a C string: a NUL would end the text early.
+    if (text.includes('\0')) return null;
     const v = M.ccall('web_parse_screen', 'number', ['string'], [text.trim()]);
     return v > 0 ? { width: v >>> 16, height: v & 0xffff } : null;
   }
@@ -240,6 +242,8 @@
   let timer = 0;
   let savesSeen = 0;
   let closedShown = false;
+  // No game runs before this tab holds the game and has its data.
+  let started = false;
   // Another tab plays: this one has saved and stopped.
   let elsewhere = false;
 
@@ -251,18 +255,23 @@
   // After every call into the game: keep a save, show what changed, and
   // come back when the next thing is due.
   function settle(wake) {
+    if (!started) return;
     if (wake === undefined) wake = M._web_step(clock.now());
     const saves = M._web_saves();
+    let note = '';
     if (saves !== savesSeen) {
       savesSeen = saves;
       // Kept before the game goes on; a failure is said.
-      const note = M.persist(DATA);
-      if (note) say(note);
+      note = M.persist(DATA);
     }
     const running = M._web_running() === 1;
     if (!running && !closedShown) {
       closedShown = true;
-      say('quarn has closed. Press any key, a key on screen or click the panel to start it again.');
+      // What became of the save at the quit stays beside it.
+      say(`${note ? `${note}. ` : ''}quarn has closed. Press any key, a key on screen or click ` +
+          'the panel to start it again.');
+    } else if (note) {
+      say(note);
     }
     if (running) showLanguage();
     if (timer) clock.clearTimer(timer);
@@ -272,7 +281,7 @@
   }
 
   function restart() {
-    if (elsewhere) return;
+    if (!started || elsewhere) return;
     closedShown = false;
     say('');
     M._web_restart(clock.now());
@@ -340,7 +349,7 @@
   }
 
   addEventListener('keydown', (e) => {
-    if (!M || (e.target && TYPING(e.target)) || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (!started || (e.target && TYPING(e.target)) || e.ctrlKey || e.altKey || e.metaKey) return;
     if (e.code === 'F12' || e.code === 'F5') {
       e.preventDefault();
       if (e.repeat) return;
@@ -366,7 +375,7 @@
 
   // Keys held when the page loses the keyboard are let go, as the window does.
   addEventListener('blur', () => {
-    if (!M) return;
+    if (!started) return;
     M._web_release_keys(clock.now());
     settle();
   });
@@ -440,7 +449,7 @@
   // Leaving the page closes the app, which saves its settings; the save is
   // written to the storage before the page goes.
   addEventListener('pagehide', () => {
-    if (!M || elsewhere) return;
+    if (!started || elsewhere) return;
     M._web_close(clock.now());
     if (M._web_saves() !== savesSeen) {
       savesSeen = M._web_saves();
@@ -514,6 +523,7 @@
       size = parseScreen(opts.screen);
       fillForm();
     }
+    started = true;
     M.ccall('web_start', 'number', ['number', 'number', 'string', 'number', 'number', 'number'],
             [size.width, size.height, opts.lang, choices.panels.indexOf(opts.panel),
              opts.flash === 'on' ? 1 : 0, clock.now()]);

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "game/game_state.h"
+#include "ui/dialogs.h"
 
 namespace {
 
@@ -41,8 +42,21 @@ const char statistics_ru[] = "Статистика";
     "Вверх с первой строки - панель кнопок\n" \
     "На панели: меню, новая игра, выход"
 
+#define TITLE_EN "Minesweeper"
+#define TITLE_RU "Сапёр"
+
+#ifndef QUARN_VERSION
+#error "QUARN_VERSION: the build passes the project's version"
+#endif
+// show_about puts the title and the version before the body in one buffer:
+// a long address must not cut the body's last lines.
+static_assert(sizeof(TITLE_EN " " QUARN_VERSION "\n" ABOUT_EN) <= ABOUT_TEXT_SIZE,
+              "the English About text does not fit its buffer");
+static_assert(sizeof(TITLE_RU " " QUARN_VERSION "\n" ABOUT_RU) <= ABOUT_TEXT_SIZE,
+              "the Russian About text does not fit its buffer");
+
 const char* const text_table_en[TEXT_COUNT] = {
-    "Minesweeper",
+    TITLE_EN,
     "Field cleared in %d s.\nNew record!",
     "Field cleared in %d s.\nBest time: %d s.",
     "Field cleared in %d s.",
@@ -77,7 +91,7 @@ const char* const text_table_en[TEXT_COUNT] = {
 };
 
 const char* const text_table_ru[TEXT_COUNT] = {
-    "Сапёр",
+    TITLE_RU,
     "Поле разминировано за %d с.\nНовый рекорд!",
     "Поле разминировано за %d с.\nЛучшее время: %d с.",
     "Поле разминировано за %d с.",

@@ -42,10 +42,16 @@ constexpr uint32_t TEXT_KEY_EVENT = 29;  // event name
 constexpr uint32_t TEXT_KEY_TEST_EXIT = 30;
 constexpr uint32_t TEXT_HINT = 31;
 
-// Who wrote quarn and where it lives, as the About text shows them.
+// Who wrote quarn and where it lives, as the About text shows them: the
+// project's address when the build was given one (QUARN_HOME_URL, checked at
+// configure), else a line that points to the README.
 #define QUARN_AUTHOR_EN "the quarn developers"
 #define QUARN_AUTHOR_RU "разработчики quarn"
+#ifdef QUARN_HOME_URL
+#define QUARN_HOME QUARN_HOME_URL
+#else
 #define QUARN_HOME "quarn (see README)"
+#endif
 
 extern const char* const text_table_en[TEXT_COUNT];
 extern const char* const text_table_ru[TEXT_COUNT];

@@ -80,10 +80,48 @@ grep -Eq "^quarn: the data folder $tmp/full cannot be written \(File too large\)
 mkdir -p "$tmp/held/system/config"
 printf 'won0=5\n' >"$tmp/held/system/config/quarn.cfg"
 expect 3 '' "^quarn: quarn already runs on the data folder $tmp/held: this one keeps no setting or record; --root DIR chooses another\$" -- \
-    flock "$tmp/held/.quarn.lock" "${nodisplay[@]}" "$quarn" --root "$tmp/held"
+    flock "$tmp/held/system/config/.quarn.lock" "${nodisplay[@]}" "$quarn" --root "$tmp/held"
 [ "$(cat "$tmp/held/system/config/quarn.cfg")" = won0=5 ] || fail "the held folder's records changed"
 expect 3 '' '' -- "${nodisplay[@]}" "$quarn" --root "$tmp/held"
 ! grep -q 'already runs' "$tmp/err" || fail "a folder nobody holds is said to be held"
+
+# Where the lock goes, something that is no plain file: this copy cannot be
+# sure it is alone on the settings file, so it keeps nothing and says why.
+for lock in "$tmp/odd/.quarn.lock" "$tmp/odd/system/config/.quarn.lock"; do
+for kind in folder link dangling; do
+    rm -rf "$tmp/odd"
+    mkdir -p "$tmp/odd/system/config"
+    case $kind in
+        folder) mkdir "$lock" ;;
+        link) : >"$tmp/odd/elsewhere" && ln -s "$tmp/odd/elsewhere" "$lock" ;;
+        dangling) ln -s "$tmp/odd/nothing" "$lock" ;;
+    esac
+    expect 3 '' "^quarn: cannot make sure that no other quarn runs on the data folder $tmp/odd \\(.*\\.quarn\\.lock: .*\\): this one keeps no setting or record; --root DIR chooses another\$" -- \
+        "${nodisplay[@]}" "$quarn" --root "$tmp/odd"
+done
+done
+
+# A settings file the game will not read (no regular file, over 1 MiB) is
+# said: nothing of this session would be kept.
+for kind in folder fifo big; do
+    rm -rf "$tmp/refused"
+    mkdir -p "$tmp/refused/system/config"
+    cfg=$tmp/refused/system/config/quarn.cfg
+    case $kind in
+        folder) mkdir "$cfg"; reason='not a regular file' ;;
+        fifo) mkfifo "$cfg"; reason='not a regular file' ;;
+        big) head -c 1048577 /dev/zero | tr '\0' '#' >"$cfg"; reason='longer than 1048576 bytes' ;;
+    esac
+    expect 3 '' "^quarn: the settings file $cfg could not be read \\($reason\\): no setting or record will be kept; --root DIR chooses another\$" -- \
+        "${nodisplay[@]}" "$quarn" --root "$tmp/refused"
+    [ "$(grep -c '^quarn: ' "$tmp/err")" -eq 2 ] || fail "$kind: not said alone: $(cat "$tmp/err")"
+done
+# A read-only settings file is said as an unwritable one is, also to root.
+mkdir -p "$tmp/ro/system/config"
+printf 'won0=5\n' >"$tmp/ro/system/config/quarn.cfg"
+chmod 0444 "$tmp/ro/system/config/quarn.cfg"
+expect 3 '' "^quarn: the data folder $tmp/ro cannot be written \\($tmp/ro/system/config/quarn.cfg: Permission denied\\): no setting or record will be kept" -- \
+    "${nodisplay[@]}" "$quarn" --root "$tmp/ro"
 
 # What --lang can and cannot do is said where it is offered.
 expect 0 'no language saved' '' -- "$quarn" --help

@@ -429,7 +429,8 @@ x windowfocus --sync "$wid" || die "cannot focus the first window again"
 shot before-back
 x key Escape
 closes "Back in the first of two windows" before-back
-[ ! -e "$run/root/.quarn.lock" ] || fail "the lock file is left in the data folder"
+[ ! -e "$run/root/.quarn.lock" ] && [ ! -e "$run/root/system/config/.quarn.lock" ] ||
+    fail "a lock file is left in the data folder"
 
 [ "$failed" -eq 0 ] && echo "desktop window: all checks passed"
 exit "$failed"

@@ -470,3 +470,100 @@ TEST_F(Config, AFailedSaveSaysWhy) {
     CloseConfig(c);
     EXPECT_EQ(read_file(), "a=5\n");
 }
+
+namespace {
+
+mode_t mode_of(const fs::path& p) {
+    struct stat sb {};
+    return stat(p.c_str(), &sb) == 0 ? sb.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+// A save replaces the file with one of the same permissions: a file kept
+// private stays private. A first save makes an ordinary one.
+TEST_F(Config, ASaveKeepsTheModeOfTheFileItReplaces) {
+    const struct {
+        mode_t before;  // 0: no file yet
+        mode_t after;
+    } cases[] = {{0600, 0600}, {0640, 0640}, {0664, 0664}, {0604, 0604}, {0, 0644}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.before));
+        fs::remove_all(file().parent_path());
+        if (k.before) {
+            write_file("a=1\n");
+            ASSERT_EQ(chmod(file().c_str(), k.before), 0);
+        }
+        inkview_config* c = OpenConfig(path, nullptr);
+        ASSERT_NE(c, nullptr);
+        WriteInt(c, "a", 2);
+        EXPECT_EQ(SaveConfig(c), 1) << ivhost::last_save_error();
+        CloseConfig(c);
+        EXPECT_EQ(mode_of(file()), k.after);
+        chmod(file().c_str(), 0644);
+        EXPECT_EQ(read_file(), "a=2\n");
+    }
+}
+
+// Through a link out of the config folder: the target gets the new values
+// and keeps its mode, and files beside it that only look like a save's
+// leftovers are not the game's to remove.
+TEST_F(Config, ASaveThroughALinkTouchesNothingBesideItsTarget) {
+    const fs::path secret = root / "secretdir";
+    fs::create_directories(secret);
+    fs::create_directories(file().parent_path());
+    std::ofstream(secret / "credentials") << "token=1\n";
+    ASSERT_EQ(chmod((secret / "credentials").c_str(), 0600), 0);
+    const std::vector<std::string> others = {"credentials.tmp", "credentials.tmp.1.1",
+                                             "quarn.cfg.tmp", "quarn.cfg.tmp.2.2"};
+    for (const auto& n : others) std::ofstream(secret / n) << "not the game's\n";
+    fs::create_symlink(secret / "credentials", file());
+    // What a crash left in the game's own folder is still swept.
+    std::ofstream(file().parent_path() / "quarn.cfg.tmp.3.3") << "left by a crash\n";
+
+    inkview_config* c = OpenConfig(path, nullptr);
+    ASSERT_NE(c, nullptr);
+    WriteInt(c, "a", 2);
+    EXPECT_EQ(SaveConfig(c), 1) << ivhost::last_save_error();
+    CloseConfig(c);
+
+    EXPECT_TRUE(fs::is_symlink(file()));
+    EXPECT_EQ(mode_of(secret / "credentials"), 0600u);
+    std::ifstream in(secret / "credentials");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "token=1\na=2\n");
+    for (const auto& n : others) EXPECT_TRUE(fs::is_regular_file(secret / n)) << n;
+    EXPECT_EQ(std::distance(fs::directory_iterator(secret), {}), 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1);
+}
+
+// A settings file without write permission stays as it is, also for a
+// process the system would let write it (root): the save fails and says so.
+TEST_F(Config, AReadOnlyFileIsNotReplaced) {
+    const fs::path elsewhere = root / "elsewhere.cfg";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through a link" : "the file itself");
+        fs::remove_all(file().parent_path());
+        fs::remove(elsewhere);
+        fs::create_directories(file().parent_path());
+        const fs::path real = linked ? elsewhere : file();
+        std::ofstream(real) << "won0=5\n";
+        if (linked) fs::create_symlink(elsewhere, file());
+        ASSERT_EQ(chmod(real.c_str(), 0444), 0);
+        inkview_config* c = OpenConfig(path, nullptr);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(ReadInt(c, "won0", 0), 5);
+        WriteInt(c, "won0", 6);
+        EXPECT_EQ(SaveConfig(c), 0);
+        EXPECT_NE(ivhost::last_save_error().find("read-only"), std::string::npos)
+            << ivhost::last_save_error();
+        CloseConfig(c);
+        EXPECT_EQ(mode_of(real), 0444u);
+        std::ifstream in(real);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        EXPECT_EQ(ss.str(), "won0=5\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}), 1);
+    }
+}

@@ -29,21 +29,24 @@ TEST_P(FontNames, OpenOnlyWhenTheFamilyIsInstalled) {
 // Liberation and DejaVu are installed; Droid and Arial are not (fontconfig
 // would substitute Liberation Sans for Arial, which must not count). A font
 // is named by its file name without ".ttf", or by one of the names the game
-// asks for.
+// asks for. The packages' other faces (Serif, Mono) never open, so that what
+// a machine has besides cannot change what the game draws.
 INSTANTIATE_TEST_SUITE_P(
     Names, FontNames,
-    ::testing::Values(name_case{"LiberationSans", true}, name_case{"Liberation Sans", true},
-                      name_case{"Liberation Sans Bold", true},
-                      name_case{"LiberationSans-Bold", true}, name_case{"liberationsans", true},
-                      name_case{"LiberationSans-Regular", true}, name_case{"DejaVuSans", true},
-                      name_case{"DejaVuSans-Bold", true}, name_case{"DejaVu Sans Bold", true},
-                      name_case{"Sans", true}, name_case{"DroidSans", false},
-                      name_case{"DroidSans-Bold", false}, name_case{"Arial", false},
-                      name_case{"Helvetica", false}, name_case{"NoSuchFontAtAll", false},
-                      name_case{"", false}, name_case{"-Bold", false},
-                      name_case{"LiberationSans-Regular.ttf", false},
-                      name_case{"../liberation2/LiberationSans-Regular", false},
-                      name_case{"/usr/share/fonts/truetype/dejavu/DejaVuSans", false}),
+    ::testing::Values(
+        name_case{"LiberationSans", true}, name_case{"Liberation Sans", true},
+        name_case{"Liberation Sans Bold", true}, name_case{"LiberationSans-Bold", true},
+        name_case{"liberationsans", true}, name_case{"LiberationSans-Regular", true},
+        name_case{"DejaVuSans", true}, name_case{"DejaVuSans-Bold", true},
+        name_case{"DejaVu Sans Bold", true}, name_case{"Sans", true}, name_case{"DroidSans", false},
+        name_case{"DroidSans-Bold", false}, name_case{"Arial", false},
+        name_case{"Helvetica", false}, name_case{"NoSuchFontAtAll", false}, name_case{"", false},
+        name_case{"-Bold", false}, name_case{"LiberationSans-Regular.ttf", false},
+        name_case{"LiberationSerif-Regular", false}, name_case{"LiberationMono-Bold", false},
+        name_case{"DejaVuSansMono", false}, name_case{"DejaVuSerif-Bold", false},
+        name_case{"DejaVuSans-ExtraLight", false},
+        name_case{"../liberation2/LiberationSans-Regular", false},
+        name_case{"/usr/share/fonts/truetype/dejavu/DejaVuSans", false}),
     [](const auto& info) {
         // The font name itself, spaces and hyphens as '_'.
         std::string n = *info.param.name ? info.param.name : "empty";
@@ -154,20 +157,20 @@ TEST_F(StandIn, FacesMadeAgainDrawTheSameText) {
     CloseFont(held);
 }
 
-TEST_F(StandIn, EnumFontsListsFontsThatOpen) {
+TEST_F(StandIn, EnumFontsListsTheNamedFilesThatOpen) {
     const char** names = EnumFonts();
     ASSERT_NE(names, nullptr);
-    ASSERT_NE(names[0], nullptr);
-    // The first, the app's last resort, is the everyday sans face.
-    EXPECT_STREQ(names[0], "DejaVuSans");
-    bool liberation = false;
+    std::vector<std::string> listed;
     for (const char** n = names; *n; ++n) {
-        liberation |= std::string(*n) == "LiberationSans-Regular";
+        listed.push_back(*n);
         inkview_font* f = OpenFont(*n, 16, 1);
         EXPECT_NE(f, nullptr) << *n;
         CloseFont(f);
     }
-    EXPECT_TRUE(liberation);
+    // The first, the app's last resort, is the everyday sans face; nothing
+    // else the font folders hold is listed.
+    EXPECT_EQ(listed, (std::vector<std::string>{"DejaVuSans", "DejaVuSans-Bold",
+                                                "LiberationSans-Bold", "LiberationSans-Regular"}));
     opt.no_fonts = true;
     ivhost::reset(opt);
     EXPECT_EQ(EnumFonts(), nullptr);

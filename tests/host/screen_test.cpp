@@ -11,6 +11,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -303,18 +304,28 @@ TEST_P(PanelModel, EveryPixelFollowsTheRuleOfItsUpdate) {
         }
         const bool bw = kind >= 4 && kind < 7;
         const bool all = kind == 7 || strict();
+        // Bounds and buffers taken once: the model's loop and the two
+        // comparisons are most of the suite's time under the ARM emulator.
         const uint8_t* img = ivhost::image();
-        for (int j = std::max(y, 0); j < std::min(y + rh, h); ++j) {
-            for (int i = std::max(x, 0); i < std::min(x + rw, w); ++i) {
+        uint8_t* shown = panel.data();
+        uint8_t* was = pushed.data();
+        const int j0 = std::max(y, 0), j1 = std::min(y + rh, h);
+        const int i0 = std::max(x, 0), i1 = std::min(x + rw, w);
+        for (int j = j0; j < j1; ++j) {
+            for (int i = i0; i < i1; ++i) {
                 const size_t at = size_t(j) * w + i;
-                if (all || img[at] != pushed[at]) panel[at] = bw ? ivhost::bw_of(img[at]) : img[at];
-                pushed[at] = img[at];
+                if (all || img[at] != was[at]) shown[at] = bw ? ivhost::bw_of(img[at]) : img[at];
+                was[at] = img[at];
             }
         }
-        ASSERT_EQ(std::vector<uint8_t>(ivhost::panel(), ivhost::panel() + panel.size()), panel)
-            << "panel after step " << step;
-        ASSERT_EQ(std::vector<uint8_t>(ivhost::pushed(), ivhost::pushed() + pushed.size()), pushed)
-            << "pushed after step " << step;
+        // The index of the first pixel that differs, -1 for none.
+        const auto first_difference = [](const uint8_t* got,
+                                         const std::vector<uint8_t>& want) -> ptrdiff_t {
+            if (std::memcmp(got, want.data(), want.size()) == 0) return -1;
+            return std::mismatch(got, got + want.size(), want.begin()).first - got;
+        };
+        ASSERT_EQ(first_difference(ivhost::panel(), panel), -1) << "panel after step " << step;
+        ASSERT_EQ(first_difference(ivhost::pushed(), pushed), -1) << "pushed after step " << step;
     }
 }
 

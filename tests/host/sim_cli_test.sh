@@ -135,5 +135,79 @@ grep -q '^won0=3$' "$tmp/one/system/config/quarn.cfg" && grep -q '^best0=0$' "$t
 printf 'start\nexit\n' | "${sim[@]}" --root "$tmp/one" - >/dev/null 2>"$tmp/err" ||
     fail "the folder is still held after the first run: $(cat "$tmp/err")"
 
+# Where the lock would go, something that is no plain file (a folder, links):
+# no copy can be sure it is alone on the settings file, so none plays. Two
+# at once each exit 4 (one may meet the other's lock on the data folder
+# first) and the records stay.
+game='start\ntap ok\nhold ok 600\nexit\n'
+for place in . system/config; do
+for kind in folder link dangling; do
+    rm -rf "$tmp/odd"
+    mkdir -p "$tmp/odd/system/config"
+    printf 'played0=10\nwon0=3\nbest0=42\n' >"$tmp/odd/system/config/quarn.cfg"
+    lock=$tmp/odd/$place/.quarn.lock
+    case $kind in
+        folder) mkdir "$lock" ;;
+        link) : >"$tmp/odd/elsewhere" && ln -s "$tmp/odd/elsewhere" "$lock" ;;
+        dangling) ln -s "$tmp/odd/nothing" "$lock" ;;
+    esac
+    printf '%b' "$game" | "${sim[@]}" --root "$tmp/odd" - >"$tmp/out.1" 2>"$tmp/err.1" &
+    printf '%b' "$game" | "${sim[@]}" --root "$tmp/odd" - >"$tmp/out.2" 2>"$tmp/err.2"
+    rc2=$?
+    wait $!
+    rc1=$?
+    for n in 1 2; do
+        rc=rc$n
+        [ "${!rc}" -eq 4 ] &&
+            grep -qE "^quarn-sim: (cannot make sure that no other quarn runs|another quarn already runs) on the data folder '$tmp/odd'" "$tmp/err.$n" ||
+            fail "$place/.quarn.lock as a $kind, copy $n: exit ${!rc}, $(cat "$tmp/err.$n")"
+        [ ! -s "$tmp/out.$n" ] || fail "$place/.quarn.lock as a $kind, copy $n printed: $(head -c 200 "$tmp/out.$n")"
+    done
+    [ "$(cat "$tmp/odd/system/config/quarn.cfg")" = "$(printf 'played0=10\nwon0=3\nbest0=42')" ] ||
+        fail "$place/.quarn.lock as a $kind: the records changed: $(cat "$tmp/odd/system/config/quarn.cfg")"
+done
+done
+
+# Two roots whose config folder is one folder through a link: one settings
+# file, so the second is refused while the first runs.
+mkdir -p "$tmp/two/system"
+ln -s "$tmp/one/system/config" "$tmp/two/system/config"
+"${sim[@]}" --root "$tmp/one" "$tmp/script.fifo" >"$tmp/out.fifo" 2>"$tmp/first.err" &
+first=$!
+exec 4<"$tmp/out.fifo" 3>"$tmp/script.fifo"
+printf 'start\nstate\n' >&3
+IFS= read -r line <&4 || fail "the first run printed nothing"
+printf 'start\nexit\n' | "${sim[@]}" --root "$tmp/two" - >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 4 ] && grep -q "^quarn-sim: another quarn already runs on the data folder '$tmp/two'" "$tmp/err" ||
+    fail "a root whose config folder links to a held one: exit $rc, $(cat "$tmp/err")"
+printf 'exit\n' >&3
+exec 3>&-
+cat <&4 >/dev/null
+exec 4<&-
+wait "$first" || fail "the first run exited $?: $(cat "$tmp/first.err")"
+
+# Standard output that takes nothing (a full device, a closed descriptor):
+# exit 5 with the reason, also for --help; never a success.
+for target in /dev/full closed; do
+    for args in - --help; do
+        if [ "$target" = closed ]; then
+            printf 'start\nstate\nexit\n' | "${sim[@]}" "$args" >&- 2>"$tmp/err"
+        else
+            printf 'start\nstate\nexit\n' | "${sim[@]}" "$args" >"$target" 2>"$tmp/err"
+        fi
+        rc=$?
+        reason='No space left on device'
+        [ "$target" = closed ] && reason='Bad file descriptor'
+        [ "$rc" -eq 5 ] && grep -q "^quarn-sim: cannot write standard output: $reason\$" "$tmp/err" ||
+            fail "standard output $target, $args: exit $rc, $(cat "$tmp/err")"
+    done
+done
+# A script error keeps its own status, and the output's failure is said too.
+printf 'start\nfly\n' | "${sim[@]}" - >/dev/full 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 2 ] && grep -q 'cannot write standard output' "$tmp/err" ||
+    fail "a bad line with a full standard output: exit $rc, $(cat "$tmp/err")"
+
 [ "$failed" -eq 0 ] && echo "quarn-sim's command line: all checks passed"
 exit "$failed"

@@ -44,6 +44,12 @@ rc=$?
 [ "$rc" -eq 2 ] && grep -q '^reader-sim: cannot read the script from standard input: Bad file descriptor$' "$tmp/err" ||
     fail "a closed standard input: exit $rc, $(cat "$tmp/err")"
 
+# A closed standard output too: exit 5, as quarn-sim's.
+QUARN_READER_APP=$tmp/none bash "$sim" - >&- 2>"$tmp/err" </dev/null
+rc=$?
+[ "$rc" -eq 5 ] && grep -q '^reader-sim: cannot write standard output: Bad file descriptor$' "$tmp/err" ||
+    fail "a closed standard output: exit $rc, $(cat "$tmp/err")"
+
 if [ ! -f "${QUARN_READER_STAND_IN:-}/libinkview.so" ] || ! command -v qemu-arm >/dev/null; then
     echo "SKIP: no ARM stand-in or qemu-arm for the played part"
     [ "$failed" -eq 0 ] && exit 77
@@ -65,6 +71,10 @@ run 'start\nexit\n' --screen 300x300 -
 [ "$rc" -eq 0 ] && grep -q '^reader-sim: warning: a 300x300 screen is smaller than 394x526' "$tmp/err" ||
     fail "a small screen: exit $rc, $(cat "$tmp/err")"
 ! grep -q 'quarn-sim' "$tmp/err" || fail "a message names quarn-sim: $(cat "$tmp/err")"
+printf 'start\nstate\nexit\n' | bash "$sim" - >/dev/full 2>"$tmp/err"
+rc=$?
+[ "$rc" -eq 5 ] && grep -q '^reader-sim: cannot write standard output: No space left on device$' "$tmp/err" ||
+    fail "a full standard output: exit $rc, $(cat "$tmp/err")"
 
 [ "$failed" -eq 0 ] && echo "reader-sim's command line: all checks passed"
 exit "$failed"

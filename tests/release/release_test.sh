@@ -62,7 +62,7 @@ mkdir -p "$tmp/unpacked"
 python3 - "$za" "$tmp/unpacked" "$epoch" <<'PY' || failed=1
 import calendar, sys, zipfile
 path, dest, epoch = sys.argv[1], sys.argv[2], int(sys.argv[3])
-want = ["SHA256SUMS", "applications/quarn.app", "install-en.txt", "install-ru.txt"]
+want = ["README.txt", "SHA256SUMS", "applications/quarn.app", "install-en.txt", "install-ru.txt"]
 modes = {"applications/quarn.app": 0o100755}
 with zipfile.ZipFile(path) as z:
     infos = z.infolist()
@@ -82,9 +82,23 @@ with zipfile.ZipFile(path) as z:
 sys.exit(1 if bad else 0)
 PY
 (cd "$tmp/unpacked" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match"
-for note in install-en.txt install-ru.txt; do
-    sed "s/@VERSION@/$version/g" "$a/docs/release/$note" | cmp -s - "$tmp/unpacked/$note" ||
+# Each note is the committed one with the version filled in and, built
+# without an address, lines that point elsewhere in place of the address.
+for note in README.txt install-en.txt install-ru.txt; do
+    python3 - "$a/docs/release/$note" "$tmp/unpacked/$note" "$version" <<'PY' ||
+import re, sys
+committed = open(sys.argv[1], encoding="utf-8").read().replace("@VERSION@", sys.argv[3])
+packed = open(sys.argv[2], encoding="utf-8").read()
+want, got = committed.split("\n"), packed.split("\n")
+ok = len(want) == len(got) and all(
+    w == g or (re.fullmatch(r"  @(HOME|ISSUES)_(EN|RU)@", w) and g.startswith("  ") and
+               "http" not in g and "@" not in g)
+    for w, g in zip(want, got))
+sys.exit(0 if ok else 1)
+PY
         fail "$note is not the committed note"
+done
+for note in install-en.txt install-ru.txt; do
     grep -q 'applications/quarn.app' "$tmp/unpacked/$note" || fail "$note does not say where to copy"
     grep -q '/mnt/ext1/system/config/quarn.cfg' "$tmp/unpacked/$note" ||
         fail "$note does not say where settings live"

@@ -504,7 +504,7 @@ std::string play_copy(const std::string& root, uint32_t seed, long n) {
     long seen = 0;
     while (player.counts.actions < n && player.fault.empty()) {
         ivhost::data_folder_lock lock;
-        opt.saves_refused = lock.take(root) == ivhost::lock_result::busy;
+        opt.saves_refused = lock.take(root) != ivhost::lock_result::held;
         const std::string records = file_records(root);
         if (records == "partial") return "a start found the settings file partial";
         if (played_of(records) < seen)

@@ -174,11 +174,16 @@ TEST_F(cells, every_look_stays_inside_its_square) {
                                 << k.name << " at " << c << ": " << as_line(d);
                     }
                 }
+                // Read straight from the image: this loop is most of the
+                // test's time, under the ARM emulator above all.
+                const uint8_t want = ivhost::grey_of(background);
+                const uint8_t* image = ivhost::image();
+                const int w = ivhost::width();
                 int outside = 0;
                 for (int y = 0; y < 3 * c; ++y)
                     for (int x = 0; x < 3 * c; ++x) {
                         const bool inside = x >= c && x < 2 * c && y >= c && y < 2 * c;
-                        if (!inside && pixel(x, y) != ivhost::grey_of(background)) ++outside;
+                        if (!inside && image[y * w + x] != want) ++outside;
                     }
                 EXPECT_EQ(outside, 0) << k.name << " at " << c << " on " << background;
                 *b = board_cell{};

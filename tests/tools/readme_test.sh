@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # readme_test.sh REPO: what README.md tells a person holds in the checkout:
-# every relative link and picture names a file there (the release page is
-# the repository's own), every `bash tools/X.sh` is a script there, the zip
+# every relative link and picture names a file there (the releases and
+# issues pages are the repository's own on GitHub), every `bash tools/X.sh` is a script there, the zip
 # it names is the one tools/release.sh makes of this version, and its two
 # set-up commands are the ones CI runs.
 set -uo pipefail
@@ -14,7 +14,7 @@ while read -r target; do
     target=${target%%#*}
     [ -n "$target" ] || continue
     case $target in
-        http://* | https://* | ../../releases/*) continue ;;
+        http://* | https://* | ../../releases | ../../releases/* | ../../issues | ../../issues/*) continue ;;
     esac
     [ -e "$repo/$target" ] || fail "README links to $target, which is not there"
 done < <(grep -oE '\]\([^)]+\)' "$readme" | sed -E 's/^\]\(//; s/\)$//')
@@ -35,6 +35,14 @@ version=$(sed -n 's/^project(quarn VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists
 grep -q "quarn-$version-reader.zip" "$readme" || fail "README does not name quarn-$version-reader.zip"
 other=$(grep -oE 'quarn-[0-9.]+-reader\.zip' "$readme" | sort -u | grep -vx "quarn-$version-reader.zip")
 [ -z "$other" ] || fail "README names another version's zip: $other"
+
+# An owner is told the truth: the zip is on the Releases page once a release
+# is published, and how to build it until then; where to report, by a link.
+download=$(sed -n '/^### Download/,/^### /p' "$readme")
+grep -qF '](../../releases)' <<<"$download" && grep -q 'once a release is published' <<<"$download" ||
+    fail "README's Download does not say the zip comes with a published release"
+grep -qF 'bash tools/release.sh' <<<"$download" || fail "README's Download does not say how to build the zip"
+grep -qF '](../../issues)' "$readme" || fail "README does not link the issues page"
 
 # The developers' set-up: exactly two commands, each in a block of its own,
 # and CI runs the test one.

@@ -1,5 +1,6 @@
 // The page's size and speed in headless Chromium, next to quarn-bench on
-// the PC. Not a test: it prints figures (see docs/performance.md).
+// the PC. Not a test: it prints figures (see docs/performance.md), each
+// saying what it times.
 //   node tests/web/bench.mjs [--site DIR] [--runs N] [--quarn-bench PATH]
 import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -9,10 +10,13 @@ import { closeSession, launch, run, serve, withPage } from './harness.mjs';
 const usage = `usage: node tests/web/bench.mjs [--site DIR] [--runs N] [--quarn-bench PATH]
   Measures the page that tools/web-build.sh wrote (build/web, or DIR) in
   headless Chromium: the bytes a player loads, the time to the first game
-  on the canvas on a network emulated at 10 and 1.6 Mbit/s (40 ms latency),
-  and at 600x800 a cursor step and a full repaint (medians of N runs,
-  default 9). With --quarn-bench, the same two figures of that quarn-bench
-  on the PC beside them.
+  on the canvas on a network emulated at 10 and 1.6 Mbit/s (40 ms latency);
+  quarn-bench's cursor step and full repaint at 600x800 in the page; and
+  the page's own cursor step through its key handlers, with and without
+  its changes put on the canvas, and the whole panel put on the canvas, at
+  600x800 and 1072x1448 (medians of N runs, default 9). With --quarn-bench,
+  that quarn-bench's two figures on the PC beside the page's, and their
+  ratios.
   Needs puppeteer-core: npm ci in tests/web (or QUARN_WEB_NODE_MODULES).`;
 
 function parse(argv) {
@@ -172,10 +176,17 @@ await closeSession();
 
 const pc = opts.quarnBench ? await pcFigures(opts.quarnBench) : {};
 const us = (v) => (v === undefined ? '-' : v >= 1000 ? `${(v / 1000).toFixed(2)} ms` : `${v.toFixed(1)} µs`);
-console.log(`${web.agent}, 600x800, Intermediate, first cell opened; medians of ${opts.runs}`);
-console.log(`cursor step (key press and release through the handler): page ${us(web.cursor)}, ` +
-            `through the page's key handlers ${us(web.keys)}, PC ${us(pc.cursor)}`);
-console.log(`full repaint (redraw_all): page ${us(web.redraw)}, PC ${us(pc.redraw)}`);
-console.log(`panel to canvas (whole panel): ${us(web.paint)} at 600x800, ${us(web.paintHd)} at 1072x1448`);
-console.log(`a cursor step through the page's key handlers, its changes put on the canvas: ` +
-            `${us(web.keyPaint)} at 600x800, ${us(web.keyPaintHd)} at 1072x1448 (Beginner)`);
+const ratio = (a, b) => (a === undefined || b === undefined ? '-' : (a / b).toFixed(2));
+console.log(`${web.agent}; medians of ${opts.runs} runs, all figures of this one run`);
+console.log('the game alone, Intermediate at 600x800, first cell opened (the tests\' program, ' +
+            'nothing put on the canvas; quarn-bench\'s cursor_step and redraw_all):');
+console.log(`  cursor step (key press and release through the event handler): page ${us(web.cursor)}, ` +
+            `PC ${us(pc.cursor)}, page / PC ${ratio(web.cursor, pc.cursor)}`);
+console.log(`  full repaint (redraw_all): page ${us(web.redraw)}, PC ${us(pc.redraw)}, ` +
+            `page / PC ${ratio(web.redraw, pc.redraw)}`);
+console.log('the page with its own game (Beginner, as a first visit starts it):');
+console.log(`  cursor step through the page's key handlers, nothing put on the canvas: ${us(web.keys)} at 600x800`);
+console.log(`  the same, its changes put on the canvas after each: ${us(web.keyPaint)} at 600x800, ` +
+            `${us(web.keyPaintHd)} at 1072x1448`);
+console.log(`  the whole panel put on the canvas: ${us(web.paint)} at 600x800, ${us(web.paintHd)} at ` +
+            `1072x1448; at 600x800, ${ratio(web.paint, web.redraw)} of the full repaint above`);

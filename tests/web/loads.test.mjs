@@ -109,6 +109,10 @@ test('options that are none of the choices fall back, said on the page, not as a
     { query: '?scale=0x2', size: [600, 800], said: [/scale '0x2'/] },
     { query: '?scale=1e0', size: [600, 800], said: [/scale '1e0'/] },
     { query: '?screen=600x0x10', size: [600, 800], said: [/screen '600x0x10'/] },
+    // A NUL ends no value early: said as any other bad value.
+    { query: '?screen=700x900%00', size: [600, 800], said: [/screen '700x900\ufffd' is neither/] },
+    { query: '?screen=600x800%00&lang=en%00', size: [600, 800],
+      said: [/screen '600x800\ufffd' is neither/, /lang 'en\ufffd'/] },
     // Said back short, a control character as the mark for one.
     { query: `?screen=${'9'.repeat(100)}&lang=e%1Bn`, size: [600, 800],
       said: [/screen '9{40}…' is neither/, /lang 'e\ufffdn'/] },

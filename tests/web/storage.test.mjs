@@ -127,22 +127,24 @@ test('win, Back and a reload in the same moment keep the record', async () => {
 test('stored settings that cannot be read are said, and nothing is saved over them', async () => {
   await withPage(async ({ page, problems }) => {
     const stored = [
-      'played0=9\nwon0=7\n',                     // no tag: not the page's
-      `${TAG}played0=9\nwon0=7\u0100\n`,         // a character no byte is
-      `{"path":"/data/system/config/quarn.cfg"}`,
+      ['no tag: not the page\'s', 'played0=9\nwon0=7\n'],
+      ['a character no byte is', `${TAG}played0=9\nwon0=7\u0100\n`],
+      ['another format', `{"path":"/data/system/config/quarn.cfg"}`],
+      // The game reads no longer file: it would keep nothing of the session.
+      ['over 1 MiB', `${TAG}played0=9\nwon0=7\n${'#'.repeat(1 << 20)}\n`],
     ];
-    for (const value of stored) {
+    for (const [what, value] of stored) {
       // Put in place as the page goes, after the page's own save.
       await page.evaluate((k, v) => {
         addEventListener('pagehide', () => localStorage.setItem(k, v));
       }, KEY, value);
       await reloaded(page);
       const s = await state(page);
-      assert.deepEqual([s.phase, s.played[0], s.won[0]], [0, 0, 0], value);
-      assert.match(await statusText(page), /could not be read.*saves nothing over them/, value);
+      assert.deepEqual([s.phase, s.played[0], s.won[0]], [0, 0, 0], what);
+      assert.match(await statusText(page), /could not be read.*saves nothing over them/, what);
       await switchLanguage(page);
-      assert.equal((await state(page)).language, 0, value);
-      assert.equal(await page.evaluate((k) => localStorage.getItem(k), KEY), value, value);
+      assert.equal((await state(page)).language, 0, what);
+      assert.ok(await page.evaluate((k, v) => localStorage.getItem(k) === v, KEY, value), what);
     }
     assert.deepEqual(problems, []);
   });
@@ -248,22 +250,31 @@ test('records an earlier version kept in IndexedDB come along once, beside unrea
 
 test('an earlier version\'s settings that cannot be read are said and left where they are', async () => {
   await withPage(async ({ page, problems }) => {
-    await plantOldStore(page, [
-      ['/data/system/config/quarn.cfg', { mode: 33188, time: 'date', text: null }],
-    ]);
-    await reloaded(page);
-    const s = await state(page);
-    assert.deepEqual([s.played[0], s.won[0]], [0, 0]);
-    assert.match(await statusText(page), /earlier version kept could not be read/);
-    const left = await page.evaluate(() => new Promise((resolve) => {
-      const open = indexedDB.open('/data');
-      open.onsuccess = () => {
-        const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
-          .get('/data/system/config/quarn.cfg');
-        get.onsuccess = () => { open.result.close(); resolve(get.result); };
-      };
-    }));
-    assert.equal(left.contents, null, 'the old entry is as it was');
+    // No contents; longer than the game reads.
+    for (const text of [null, `played0=9\nwon0=7\n${'#'.repeat(1 << 20)}\n`]) {
+      const what = text === null ? 'no contents' : 'over 1 MiB';
+      await plantOldStore(page, [
+        ['/data/system/config/quarn.cfg', { mode: 33188, time: 'date', text }],
+      ]);
+      await reloaded(page);
+      const s = await state(page);
+      assert.deepEqual([s.played[0], s.won[0]], [0, 0], what);
+      assert.match(await statusText(page), /earlier version kept could not be read/, what);
+      assert.equal(await storedSettings(page), null, what);
+      const left = await page.evaluate(() => new Promise((resolve) => {
+        const open = indexedDB.open('/data');
+        open.onsuccess = () => {
+          const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+            .get('/data/system/config/quarn.cfg');
+          get.onsuccess = () => {
+            open.result.close();
+            const c = get.result.contents;
+            resolve(c === null ? null : c.byteLength);
+          };
+        };
+      }));
+      assert.equal(left, text === null ? null : text.length, `${what}: the old entry is as it was`);
+    }
     assert.deepEqual(problems, []);
   });
 });
@@ -299,6 +310,38 @@ test('a save the storage has no room for is said, and the next works once there 
     assert.match(await storedSettings(page) ?? '', /^language=1$/m);
     await switchLanguage(page);
     assert.match(await storedSettings(page) ?? '', /^language=0$/m);
+    assert.deepEqual(problems, []);
+  });
+});
+
+// Escape on a fresh board quits, and the exit saves.
+async function quit(page) {
+  await tap(page, 'Escape');
+  assert.equal(await page.evaluate(() => window.quarn.running()), false);
+}
+
+test('the save at a quit is said beside the closed line, failed and working again', async () => {
+  await withPage(async ({ page, problems }) => {
+    await page.evaluate(() => {
+      window.realSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function () {
+        throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+      };
+    });
+    await quit(page);
+    let said = await statusText(page);
+    assert.match(said, /could not be kept in this browser \(QuotaExceededError/);
+    assert.match(said, /quarn has closed/);
+    assert.equal(await storedSettings(page), null);
+
+    await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
+    await tap(page, 'Enter');  // starts it again
+    assert.equal(await page.evaluate(() => window.quarn.running()), true);
+    await quit(page);
+    said = await statusText(page);
+    assert.match(said, /the settings are kept again/);
+    assert.match(said, /quarn has closed/);
+    assert.match(await storedSettings(page) ?? '', /^played0=0$/m);
     assert.deepEqual(problems, []);
   });
 });
@@ -364,6 +407,40 @@ test('one tab plays at a time: the second offers to play there, and the first sa
     await last.evaluate(() => window.quarn.ready);
     s = await state(last);
     assert.deepEqual([s.played[0], s.won[0]], [2, 2]);
+    assert.deepEqual(problems, []);
+  });
+});
+
+test('the waiting tab starts nothing before Play here: its message stays, the records come whole', async () => {
+  await withPage(async ({ page, problems, url, browser }) => {
+    const won = await win(page);
+    assert.deepEqual([won.played[0], won.won[0]], [1, 1]);
+    const tab = await secondTab(browser, url);
+    await tab.bringToFront();
+    // As switching away from the tab and back, then keys, a key on screen
+    // and a click on the panel there.
+    await tab.evaluate(() => {
+      dispatchEvent(new Event('blur'));
+      dispatchEvent(new Event('focus'));
+    });
+    await tap(tab, 'Enter');
+    await tap(tab, 'Shift');
+    await tab.click('#panel');
+    assert.match(await statusText(tab), /quarn is open in another tab/);
+    assert.equal(await tab.evaluate(() => window.quarn.running()), false, 'no game before the lock');
+    assert.equal(await page.evaluate(() => window.quarn.running()), true);
+
+    // Play here: the records the first tab saves are the ones played on.
+    await tab.click('#play-here');
+    await tab.evaluate(() => window.quarn.ready);
+    let s = await state(tab);
+    assert.deepEqual([s.phase, s.played[0], s.won[0], s.best[0]],
+                     [0, 1, 1, won.best[0]]);
+    await tap(tab, 'Escape');  // quits, and saves
+    assert.equal(await tab.evaluate(() => window.quarn.running()), false);
+    await reloaded(tab);
+    s = await state(tab);
+    assert.deepEqual([s.played[0], s.won[0], s.best[0]], [1, 1, won.best[0]]);
     assert.deepEqual(problems, []);
   });
 });
