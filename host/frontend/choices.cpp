@@ -43,7 +43,9 @@ std::string choices_json() {
         json::separate(o);
         json::string(o, l);
     }
-    return o + "],\"keys\":" + frontend::keys_json() + "}";
+    o += ']';
+    json::name(o, "keys");
+    return o + frontend::keys_json() + "}";
 }
 
 }  // namespace frontend

@@ -57,7 +57,7 @@ TEST(FuzzReplay, SettingsFiles) {
 }
 
 // The settings fuzzer starts from the keys of the file: one missing from its
-// dictionary is one it rarely finds, one the game no longer keeps a waste.
+// dictionary is one it rarely finds, one the game does not keep a waste.
 TEST(FuzzReplay, SettingsDictionaryNamesEveryKeyOfTheFile) {
     std::set<std::string> keys;
     char key[32];
