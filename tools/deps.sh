@@ -63,9 +63,10 @@ QUARN_BUILD_PACKAGES=(cmake ninja-build g++ libstb-dev fonts-liberation2 fonts-d
 
 # What the page for a web browser needs to build (tools/web-build.sh) and
 # what its tests in a headless browser need (ctest label "web").
-# pyftsubset, which cuts the fonts, is the fonttools package's program.
-QUARN_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs libstb-dev fonts-liberation2 fonttools
-                          fonts-dejavu-core)
+# pyftsubset, which cuts the fonts, is the fonttools package's program;
+# acorn, which cuts the comments out of the page's scripts, node-acorn's.
+QUARN_WEB_BUILD_PACKAGES=(cmake ninja-build emscripten nodejs node-acorn libstb-dev fonts-liberation2
+                          fonttools fonts-dejavu-core)
 QUARN_WEB_TEST_PACKAGES=("${QUARN_WEB_BUILD_PACKAGES[@]}" chromium python3 npm)
 
 # What tools/release.sh needs beyond the reader build: the commit's date and

@@ -58,7 +58,7 @@ run instructions bash tools/instructions.sh
 run traffic build/bench/bench/quarn-eink-traffic --games 25
 run memory bash tools/memory.sh
 run reader arm-linux-gnueabi-size build/reader/quarn.app
-page=(build/web/index.html build/web/page.js build/web/quarn.js build/web/quarn.wasm)
+page=(build/web/index.html build/web/page/*.js build/web/quarn.js build/web/quarn.wasm)
 if [ -f build/web/quarn.wasm ]; then
     run page wc -c "${page[@]}"
     run page-more wc -c build/web/quarn-sim.js build/web/quarn-sim.wasm build/web/fonts/*.ttf
@@ -73,7 +73,7 @@ blocks = {
     "build/bench/bench/quarn-eink-traffic --games 25": ("traffic", 0),
     "bash tools/memory.sh": ("memory", 0),
     "arm-linux-gnueabi-size build/reader/quarn.app": ("reader", 0),
-    "wc -c build/web/index.html build/web/page.js build/web/quarn.js build/web/quarn.wasm": ("page", 0),
+    "wc -c build/web/index.html build/web/page/*.js build/web/quarn.js build/web/quarn.wasm": ("page", 0),
     "wc -c build/web/quarn-sim.js build/web/quarn-sim.wasm build/web/fonts/*.ttf": ("page-more", 0),
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds quarn for a web browser with Debian's emscripten: src/ and the
-# stand-in into a static page in build/web (index.html, page.js, quarn.js,
+# stand-in into a static page in build/web (index.html, page/*.js, quarn.js,
 # quarn.wasm, quarn-sim's runner and the fonts it fetches), with the CMake
 # preset "web". Serve it with tools/web-serve.sh.
 set -euo pipefail

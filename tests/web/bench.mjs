@@ -57,7 +57,8 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 function sizes(site) {
   const size = (f) => statSync(join(site, f)).size;
-  const page = ['index.html', 'page.js', 'quarn.js', 'quarn.wasm'];
+  const modules = readdirSync(join(site, 'page')).filter((f) => f.endsWith('.js')).map((f) => join('page', f));
+  const page = ['index.html', ...modules, 'quarn.js', 'quarn.wasm'];
   const sim = ['quarn-sim.js', 'quarn-sim.wasm'];
   const fonts = readdirSync(join(site, 'fonts')).map((f) => join('fonts', f));
   const total = (fs) => fs.reduce((n, f) => n + size(f), 0);

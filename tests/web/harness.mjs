@@ -28,7 +28,7 @@ const types = {
 };
 
 // The tests' script (the clock they move, window.quarn), put into the page
-// before page.js.
+// before the page's scripts.
 const hooks = readFileSync(fileURLToPath(new URL('./hooks.js', import.meta.url)), 'utf8');
 
 // Serves the files of dir on 127.0.0.1 at a port the system picks; with
@@ -55,8 +55,8 @@ export async function serve(dir, { hooks: withHooks = true } = {}) {
     }
     let body = readFileSync(file);
     if (withHooks && extname(file) === '.html') {
-      body = Buffer.from(body.toString('utf8').replace('<script src="page.js">',
-                                                       `<script>${hooks}</script>\n<script src="page.js">`));
+      body = Buffer.from(body.toString('utf8').replace('<script type="module" src="page/main.js">',
+                                                       `<script>${hooks}</script>\n<script type="module" src="page/main.js">`));
     }
     sent.set(path, (sent.get(path) || 0) + body.length);
     res.writeHead(200, {

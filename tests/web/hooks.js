@@ -1,5 +1,5 @@
 // The tests' side of the page, put into index.html by the tests' server
-// (harness.mjs) before page.js: a clock that only the test moves, and
+// (harness.mjs) before the page's scripts: a clock that only the test moves, and
 // window.quarn, through which a test reads the game and runs quarn-sim's
 // runner and the benchmark in the page. Players never load it.
 'use strict';

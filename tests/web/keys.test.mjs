@@ -135,6 +135,7 @@ test('on a phone, a whole game by touch on the keys on screen, the panel whole i
 test('the mouse on a key on screen is that key held; the toggle shows the keys', async () => {
   await withPage(async ({ page, problems }) => {
     assert.equal(await page.$eval('#pad', (e) => e.hidden), true, 'no touch: hidden at first');
+    await page.click('#options-fold summary');
     await page.click('#pad-toggle');
     assert.equal(await page.$eval('#pad', (e) => e.hidden), false);
     const start = (await state(page)).cursor;
@@ -176,7 +177,7 @@ test('Back asks before quitting a game under way; the page offers to start again
     // The quit dialog: its first button quits.
     await keys.tap('Enter');
     assert.equal(await page.evaluate(() => window.quarn.running()), false);
-    assert.match(await page.$eval('#status', (e) => e.textContent), /closed/);
+    assert.match(await page.$eval('#closed', (e) => (e.hidden ? '' : e.textContent)), /closed/);
     await keys.tap('ArrowUp');
     assert.equal(await page.evaluate(() => window.quarn.running()), true);
     assert.equal((await state(page)).phase, 0);

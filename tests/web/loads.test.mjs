@@ -290,7 +290,7 @@ test('after quitting, any key starts the game again', async () => {
     await withPage(async ({ page }) => {
       await page.keyboard.press('Escape');
       assert.equal(await page.evaluate(() => window.quarn.running()), false, key);
-      assert.match(await page.$eval('#status', (e) => e.textContent), /closed/);
+      assert.match(await page.$eval('#closed', (e) => (e.hidden ? '' : e.textContent)), /closed/);
       await page.keyboard.press(key);
       assert.equal(await page.evaluate(() => window.quarn.running()), true, key);
     });

@@ -378,6 +378,8 @@ test('one tab plays at a time: the second offers to play there, and the first sa
     await page.waitForFunction(() => !document.getElementById('play-here').hidden);
     assert.match(await statusText(page), /now played in another tab/);
     assert.equal(await page.evaluate(() => window.quarn.running()), false);
+    // The panel says so too, where a phone shows no status line.
+    assert.match(await page.$eval('#closed', (e) => (e.hidden ? '' : e.textContent)), /played in another tab/);
     await tap(page, 'Enter');  // no key starts it again here
     assert.equal(await page.evaluate(() => window.quarn.running()), false);
 
@@ -393,6 +395,7 @@ test('one tab plays at a time: the second offers to play there, and the first sa
     await page.bringToFront();
     await page.click('#play-here');
     await page.waitForFunction(() => window.quarn.running());
+    assert.equal(await page.$eval('#closed', (e) => e.hidden), true);
     s = await state(page);
     assert.deepEqual([s.played[0], s.won[0]], [2, 2]);
     await tab.bringToFront();
@@ -426,6 +429,9 @@ test('the waiting tab starts nothing before Play here: its message stays, the re
     await tap(tab, 'Enter');
     await tap(tab, 'Shift');
     await tab.click('#panel');
+    await tab.click('#options-fold summary');
+    await tab.click('#pad-toggle');
+    await tab.click('#pad button[data-key="ok"]');
     assert.match(await statusText(tab), /quarn is open in another tab/);
     assert.equal(await tab.evaluate(() => window.quarn.running()), false, 'no game before the lock');
     assert.equal(await page.evaluate(() => window.quarn.running()), true);
