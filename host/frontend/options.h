@@ -57,11 +57,15 @@ enum class parse_result { ok, help, error };
 // Reads an environment variable; null when unset.
 using env_lookup = std::function<const char*(const char*)>;
 
-// Parses argv[1..] for program p; the window's defaults come from the
-// environment (locale, home, pictures). On error, *error says what is
-// wrong, naming the option and what it takes.
-parse_result parse_options(program p, const std::vector<std::string>& args, const env_lookup& env,
-                           command_line* out, std::string* error);
+// Parses argv[1..] for program p over `defaults` (the window's come from
+// window_defaults). On error, *error says what is wrong, naming the option
+// and what it takes.
+parse_result parse_options(program p, const std::vector<std::string>& args,
+                           const command_line& defaults, command_line* out, std::string* error);
+
+// The window's defaults from the environment: language_from_locale,
+// default_root and pictures_folder.
+command_line window_defaults(const env_lookup& env);
 
 // "ru" when the effective message locale (LC_ALL, LC_MESSAGES, LANG, first
 // one set) begins with "ru", else "en".

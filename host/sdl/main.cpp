@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     frontend::command_line opt;
     std::string error;
-    switch (frontend::parse_options(frontend::program::window, args, env, &opt, &error)) {
+    switch (frontend::parse_options(frontend::program::window, args, frontend::window_defaults(env),
+                                    &opt, &error)) {
         case frontend::parse_result::help:
             std::fputs(frontend::usage_text().c_str(), stdout);
             return 0;

@@ -108,7 +108,8 @@ int sim_main(int argc, char** argv, const app_adapter& app) {
     frontend::command_line cl;
     std::string error;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    switch (frontend::parse_options(frontend::program::sim, args, std::getenv, &cl, &error)) {
+    switch (frontend::parse_options(frontend::program::sim, args, frontend::command_line{}, &cl,
+                                    &error)) {
         case frontend::parse_result::help:
             out << help_text(program);
             return output_status(program, out, writer, 0);

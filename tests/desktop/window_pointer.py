@@ -99,7 +99,11 @@ class Window:
     def close(self):
         if self.p.poll() is None:
             self.p.terminate()
-        self.p.wait()
+        try:
+            self.p.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.p.kill()
+            self.p.wait()
         self.out.close()
         self.err.close()
 

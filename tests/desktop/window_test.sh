@@ -227,6 +227,13 @@ board="$bx $by $bw $bh"
 start play
 grep -q '^quarn: language English, from --lang$' "$run/err.log" ||
     fail "no word of the language taken: $(cat "$run/err.log")"
+# The first minute: the keys, and what the e-ink panel does that looks like
+# a fault on a PC, with the options that turn it off.
+grep -q '^quarn: keys: arrows move, Return .* open (held: flag), M .* menu, Escape .* quit; a click opens' \
+    "$run/err.log" || fail "the start lines name no keys: $(cat "$run/err.log")"
+grep '^quarn: the panel shows as a reader' "$run/err.log" | grep 'ghosts' | grep -e '--panel image' |
+    grep 'black blink' | grep -q -e '--no-flash' ||
+    fail "no line on the panel's ghosts and flashes: $(cat "$run/err.log")"
 shot start
 same start "$tmp/sim/0.png"
 window_shows start
@@ -433,7 +440,13 @@ closes "Back in the first of two windows" before-back
     fail "a lock file is left in the data folder"
 
 # ---- a held arrow moves as far as quarn-sim's hold of the same length ------
-start held
+start held --panel image --no-flash
+# Neither ghosts nor flashes on this panel: nothing to explain.
+! grep -q '^quarn: the panel shows as a reader' "$run/err.log" ||
+    fail "the image panel without flashes is explained: $(cat "$run/err.log")"
+title=$(x getwindowname "$wid")
+[ "$title" = "quarn: arrows move, Return open (held: flag), M menu, Escape quit" ] ||
+    fail "the window's title names no keys: '$title'"
 x keydown Right
 sleep 1.2
 x keyup Right

@@ -30,7 +30,8 @@ struct fake_env {
 parse_result parse(const std::vector<std::string>& args, const fake_env& env,
                    frontend::command_line* out, std::string* error = nullptr) {
     std::string e;
-    return frontend::parse_options(frontend::program::window, args, env.lookup(), out,
+    return frontend::parse_options(frontend::program::window, args,
+                                   frontend::window_defaults(env.lookup()), out,
                                    error ? error : &e);
 }
 
@@ -386,7 +387,8 @@ TEST(SimOptions, TheSameParserTakesQuarnSimsOptions) {
     std::string error;
     auto sim = [&](const std::vector<std::string>& args) {
         error.clear();
-        return frontend::parse_options(frontend::program::sim, args, env.lookup(), &o, &error);
+        return frontend::parse_options(frontend::program::sim, args, frontend::command_line{}, &o,
+                                       &error);
     };
     ASSERT_EQ(sim({"--root=/r", "--screen", "1x16384", "--check-panel", "--no-fonts",
                    "--panel=image", "-"}),

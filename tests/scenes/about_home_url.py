@@ -18,7 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import scenes  # noqa: E402
-import grey_png  # noqa: E402
+from grey_png import read_grey_file  # noqa: E402
 
 # The message's text: the title line, then the About body, whose third line
 # is the project's home.
@@ -58,7 +58,7 @@ def faults_of(label, home, reference, url):
     other = [i for i in range(len(lines_h)) if i != HOME_LINE and lines_h[i] != lines_r[i]]
     if other:
         faults.append(f"{label}: lines {other} differ as well")
-    (w, h, px_h), (w_r, h_r, px_r) = grey_png.read_grey_file(png_h), grey_png.read_grey_file(png_r)
+    (w, h, px_h), (w_r, h_r, px_r) = read_grey_file(png_h), read_grey_file(png_r)
     if (w, h) != (w_r, h_r):
         return faults + [f"{label}: pictures of {w}x{h} and {w_r}x{h_r}"]
     changed = [i for i in range(len(px_h)) if px_h[i] != px_r[i]]
