@@ -450,3 +450,45 @@ test('the waiting tab starts nothing before Play here: its message stays, the re
     assert.deepEqual(problems, []);
   });
 });
+
+// Another tab may take the game while this one is still setting up (its
+// fonts on their way): this one then plays no game of its own, whose saves
+// would go nowhere, until Play here brings it back.
+test('a tab another takes before its first game starts none, and plays once taken back', async () => {
+  await withPage(async ({ page: other, problems, url, browser }) => {
+    await other.close();
+    const tab = await browser.newPage();
+    tab.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    // The fonts from the network, held there, not from what the service
+    // worker keeps.
+    await tab.setBypassServiceWorker(true);
+    await tab.setRequestInterception(true);
+    const fonts = [];
+    tab.on('request', (r) => (r.url().endsWith('.ttf') ? fonts.push(r) : r.continue()));
+    await tab.goto(url, { waitUntil: 'domcontentloaded' });
+    // It holds the game, and waits for its fonts.
+    await tab.waitForFunction(async () => (await navigator.locks.query()).held.length === 1);
+    await tab.waitForFunction(() => window.quarn !== undefined);
+
+    const second = await secondTab(browser, url);
+    await second.bringToFront();
+    await second.click('#play-here');
+    await second.evaluate(() => window.quarn.ready);
+    assert.equal(await second.evaluate(() => window.quarn.running()), true);
+
+    assert.ok(fonts.length > 0, 'the fonts are held');
+    assert.equal(await tab.$eval('#panel', (c) => c.dataset.state ?? 'setting up'), 'setting up');
+    for (const r of fonts) await r.continue();
+    await tab.evaluate(() => window.quarn.ready);
+    assert.equal(await tab.evaluate(() => window.quarn.running()), false, 'no game in the tab that gave way');
+    assert.match(await tab.$eval('#closed', (e) => (e.hidden ? '' : e.textContent)), /played in another tab/);
+
+    await tab.bringToFront();
+    await tab.click('#play-here');
+    await tab.waitForFunction(() => window.quarn.running());
+    assert.equal(await tab.$eval('#closed', (e) => e.hidden), true);
+    await second.bringToFront();
+    await second.waitForFunction(() => !window.quarn.running());
+    assert.deepEqual(problems, []);
+  });
+});

@@ -76,10 +76,15 @@ export function stopForOtherTab() {
   showClosed();
 }
 
-export function restart() {
-  if (!game.started || game.elsewhere) return;
+// A game runs (again): nothing over the panel.
+export function hideClosed() {
   closedShown = false;
   closed.hidden = true;
+}
+
+export function restart() {
+  if (!game.started || game.elsewhere) return;
+  hideClosed();
   say('');
   game.M._web_restart(clock.now());
   settle();

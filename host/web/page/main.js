@@ -2,7 +2,7 @@
 // (bridge.js), then the game with the page's options.
 import { clock } from './clock.js';
 import { DATA, game, say, statusLine } from './game.js';
-import { keepSaves, restart, savesKept, settle, stopForOtherTab } from './drive.js';
+import { hideClosed, keepSaves, restart, savesKept, settle, stopForOtherTab } from './drive.js';
 import { fillChoices, fillForm, parseScreen, quoted, readOptions } from './options.js';
 import { canvas, ctx, fitCanvas, paint, panelImage } from './panel.js';
 import { showPad, wirePad } from './keys.js';
@@ -39,6 +39,9 @@ addEventListener('pageshow', (e) => {
   if (game.started && e.persisted) restart();
 });
 
+// The first game, while another tab keeps the game from this one.
+let firstGame = null;
+
 async function start() {
   const M = await createQuarn();
   game.M = M;
@@ -64,7 +67,13 @@ async function start() {
     resume: async () => {
       game.elsewhere = false;
       const notes = await M.mountData(DATA).catch((err) => [`${err.message || err}`]);
-      restart();
+      if (firstGame) {
+        const f = firstGame;
+        firstGame = null;
+        f();
+      } else {
+        restart();
+      }
       if (notes.length) say(notes.join('; '));
     },
   }));
@@ -83,18 +92,25 @@ async function start() {
     size = parseScreen(opts.screen);
     fillForm();
   }
-  game.started = true;
-  M.ccall('web_start', 'number', ['number', 'number', 'string', 'number', 'number', 'number'],
-          [size.width, size.height, opts.lang, choices.panels.indexOf(opts.panel),
-           opts.flash === 'on' ? 1 : 0, clock.now()]);
-  savesKept();
-  say(warnings.join('; '));
-  settle();
-  paint();
-  fitCanvas();
-  canvas.focus({ preventScroll: true });
-  canvas.dataset.state = 'playing';
-  performance.mark('quarn-first-game');
+  const begin = () => {
+    hideClosed();
+    game.started = true;
+    M.ccall('web_start', 'number', ['number', 'number', 'string', 'number', 'number', 'number'],
+            [size.width, size.height, opts.lang, choices.panels.indexOf(opts.panel),
+             opts.flash === 'on' ? 1 : 0, clock.now()]);
+    savesKept();
+    say(warnings.join('; '));
+    settle();
+    paint();
+    fitCanvas();
+    canvas.focus({ preventScroll: true });
+    canvas.dataset.state = 'playing';
+    performance.mark('quarn-first-game');
+  };
+  // Another tab took the game while this one set up: a game here would
+  // keep nothing, so the first waits for Play here.
+  if (game.elsewhere) firstGame = begin;
+  else begin();
   ready();
 }
 
