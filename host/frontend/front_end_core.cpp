@@ -111,17 +111,19 @@ void core::key_down(int key_id, int code, double t) {
         send(EVT_KEY_PRESS, code);
 }
 
+// The key is let go only after the repeats due while it was down: on a
+// busy machine the release can be handled after they fell due.
 void core::key_up(int key_id, double t) {
-    const int code = keys_.release(key_id);
-    if (code < 0) return;
+    if (!keys_.holds(key_id)) return;
     catch_up(host_ms(t));
+    const int code = keys_.release(key_id);
     if (ivhost::app_running()) send(EVT_KEY_RELEASE, code);
 }
 
 void core::release_all(double t) {
-    const std::vector<int> codes = keys_.release_all();
-    if (codes.empty()) return;
+    if (!keys_.holds_any()) return;
     catch_up(host_ms(t));
+    const std::vector<int> codes = keys_.release_all();
     for (int code : codes)
         if (ivhost::app_running()) send(EVT_KEY_RELEASE, code);
 }

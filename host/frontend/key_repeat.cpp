@@ -38,6 +38,11 @@ std::vector<int> key_repeater::release_all() {
     return codes;
 }
 
+bool key_repeater::holds(int key_id) const {
+    return std::any_of(held_.begin(), held_.end(),
+                       [key_id](const held_key& k) { return k.id == key_id; });
+}
+
 int64_t key_repeater::next_due() const {
     return due_;
 }

@@ -23,6 +23,9 @@ class key_repeater {
     int release(int key_id);
     // Every held key, in the order pressed; all are forgotten.
     std::vector<int> release_all();
+    // Whether that key is held; whether any is.
+    bool holds(int key_id) const;
+    bool holds_any() const { return !held_.empty(); }
     // Due time of the next repeat; -1 when no key repeats.
     int64_t next_due() const;
     // Takes the repeat that is due (call once next_due() has come, with the

@@ -21,6 +21,7 @@
 #include "screens/reader_screens.h"
 #include "small_file.h"
 #include "window_front_end.h"
+#include "x_errors.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
         return no_display("DISPLAY and WAYLAND_DISPLAY are not set", opt, args);
 
+    desktop::install_x_error_handler();
     // Try only the kind of display there is (and keep Wayland's complaints
     // off an X session).
     if (!set("SDL_VIDEODRIVER") && set("DISPLAY") != set("WAYLAND_DISPLAY"))

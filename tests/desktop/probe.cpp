@@ -8,8 +8,13 @@
 //   desktop_probe window WID A.png             -> exit 0 when the window shows A.png
 //   desktop_probe close WID                    -> asks the window to close, as a
 //                                                 window manager's close button does
+//   desktop_probe x-error wakeup|other         -> with the window's X error handler,
+//       an event sent to a window that is gone (as SDL's wake-up) and prints
+//       "went on", or that window mapped, which still ends the program
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "x_errors.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -165,6 +170,37 @@ int close_window(int argc, char** argv) {
 
 }  // namespace
 
+int x_error(int argc, char** argv) {
+    const std::string kind = argc == 3 ? argv[2] : "";
+    if (kind != "wakeup" && kind != "other") {
+        std::fprintf(stderr, "usage: desktop_probe x-error wakeup|other\n");
+        return 2;
+    }
+    desktop::install_x_error_handler();
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        std::fprintf(stderr, "desktop_probe: cannot open the display\n");
+        return 2;
+    }
+    const Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 8, 8, 0, 0, 0);
+    XDestroyWindow(d, gone);
+    XSync(d, False);
+    if (kind == "wakeup") {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = gone;
+        e.xclient.message_type = XInternAtom(d, "_SDL_WAKEUP", False);
+        e.xclient.format = 8;
+        XSendEvent(d, gone, False, NoEventMask, &e);
+    } else {
+        XMapWindow(d, gone);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    std::puts("went on");
+    return 0;
+}
+
 int main(int argc, char** argv) {
     std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "size") return size(argc, argv);
@@ -172,6 +208,7 @@ int main(int argc, char** argv) {
     if (cmd == "pixel") return pixel(argc, argv);
     if (cmd == "window") return window(argc, argv);
     if (cmd == "close") return close_window(argc, argv);
-    std::fprintf(stderr, "usage: desktop_probe size|diff|pixel|window|close ...\n");
+    if (cmd == "x-error") return x_error(argc, argv);
+    std::fprintf(stderr, "usage: desktop_probe size|diff|pixel|window|close|x-error ...\n");
     return 2;
 }

@@ -67,6 +67,16 @@ export DISPLAY=":$(head -n 1 "$tmp/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 echo "display $DISPLAY"
 
+# The window's X error handler: an event sent to a window that is gone, as
+# SDL's wake-up of its own wait does, is let go (at quit on a busy machine
+# it ended the window with status 1); any other X error still ends it.
+"$probe" x-error wakeup >"$tmp/x-error.out" 2>&1 && grep -qx 'went on' "$tmp/x-error.out" ||
+    fail "an event sent to a window that is gone ended the program: $(cat "$tmp/x-error.out")"
+"$probe" x-error other >"$tmp/x-error.out" 2>&1
+rc=$?
+[ "$rc" -eq 1 ] && grep -q 'BadWindow' "$tmp/x-error.out" && ! grep -q 'went on' "$tmp/x-error.out" ||
+    fail "another X error did not end the program (exit $rc): $(cat "$tmp/x-error.out")"
+
 x() { timeout 10 xdotool "$@"; }
 
 # start NAME OPTIONS...: quarn with a fresh root in $tmp/NAME, tracing.
@@ -112,7 +122,7 @@ shot() {
 # on_screen: the whole window lies on the 1280x1024 display.
 on_screen() {
     local g pos size
-    for _ in $(seq 20); do
+    for _ in $(seq 150); do
         g=$(x getwindowgeometry "$wid")
         pos=$(echo "$g" | sed -n 's/.*Position: \(-\?[0-9]*\),\(-\?[0-9]*\).*/\1 \2/p')
         size=$(echo "$g" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
@@ -147,7 +157,7 @@ same() {
 # window_shows A: the window's own pixels are the panel (after any flash).
 window_shows() {
     local r
-    for _ in $(seq 30); do
+    for _ in $(seq 150); do
         r=$("$probe" window "$wid" "$run/$1.png") && return
         sleep 0.1
     done
@@ -165,7 +175,7 @@ quits() {
     wait "$quarn_pid"
     rc=$?
     quarn_pid=
-    [ "$rc" -eq 0 ] || fail "quarn exited with $rc after $1"
+    [ "$rc" -eq 0 ] || fail "quarn exited with $rc after $1: $(tail -n 5 "$run/err.log")"
     grep -q '^difficulty=' "$run/root/system/config/quarn.cfg" 2>/dev/null ||
         fail "no settings file root/system/config/quarn.cfg after $1"
 }
@@ -248,9 +258,16 @@ same moved "$tmp/sim/1.png"
 g=$(centre_of moved $((cx - 1)) "$cy")
 [ "$g" = 176 ] || fail "the cell the cursor left is $g inside, not closed grey 176"
 
+# Held until the window has seen a repeat, which comes after the flag: a
+# busy machine may hand the press to the window late, so a hold of a fixed
+# time could end before the window's 550 ms.
 x keydown Return
-sleep 0.8
+for _ in $(seq 300); do
+    grep -q '"event":"key","op":"repeat","code":10,' "$run/out.log" && break
+    sleep 0.1
+done
 x keyup Return
+grep -q '"event":"key","op":"repeat","code":10,' "$run/out.log" || die "OK held 30 s gave no repeat"
 shot flagged
 # The flag on the cursor cell and the mine counter in the header.
 expect_change moved flagged $(cell_rect "$cx" "$cy") $header
@@ -371,9 +388,15 @@ for _ in $(seq 50); do
 done
 grep -q "^quarn: could not write a screenshot in $run/pictures: .*; nor in /proc/self: ." "$err" ||
     fail "F12 gives no reason for each folder: $(cat "$err")"
+# Keys are taken in order: once a second F12 has answered, both turns are done.
 x key F5
 x key F5
-sleep 0.5
+x key F12
+for _ in $(seq 150); do
+    [ "$(grep -c 'could not write a screenshot' "$err")" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$(grep -c 'could not write a screenshot' "$err")" -ge 2 ] || die "F12 after two turns said nothing"
 [ "$(grep -c 'does not fit the display' "$err")" -eq 1 ] || fail "turning repeats the scale note: $(cat "$err")"
 x key Escape
 said_closed "$err" || die "the window does not say the game closed after Back"
@@ -383,7 +406,9 @@ for _ in $(seq 150); do
     sleep 0.1
 done
 kill -0 "$quarn_pid" 2>/dev/null && die "quarn still runs 15 s after Back"
-wait "$quarn_pid" || fail "quarn without a data folder to write exited $?"
+wait "$quarn_pid"
+rc=$?
+[ "$rc" -eq 0 ] || fail "quarn without a data folder to write exited $rc: $(tail -n 5 "$err")"
 quarn_pid=
 grep -q '^quarn: the settings and records were not saved: cannot make the folders of /proc/self/system/config/quarn.cfg: ' "$err" ||
     fail "the failed save at exit is not said: $(cat "$err")"
@@ -427,7 +452,9 @@ for _ in $(seq 150); do
     sleep 0.1
 done
 kill -0 "$second_pid" 2>/dev/null && die "the second window still runs 15 s after Back"
-wait "$second_pid" || fail "the second window exited $?"
+wait "$second_pid"
+rc=$?
+[ "$rc" -eq 0 ] || fail "the second window exited $rc: $(tail -n 5 "$second/err.log")"
 [ ! -e "$run/root/system/config/quarn.cfg" ] || fail "the second window saved over the first one's folder"
 ! grep -q 'were not saved' "$second/err.log" || fail "the second window's save is said as a failure"
 wid=$first_wid
@@ -447,8 +474,13 @@ start held --panel image --no-flash
 title=$(x getwindowname "$wid")
 [ "$title" = "quarn: arrows move, Return open (held: flag), M menu, Escape quit" ] ||
     fail "the window's title names no keys: '$title'"
+# Held until the window has seen a repeat: a busy machine may hand the press
+# to the window late, so a hold of a fixed time could end before it repeats.
 x keydown Right
-sleep 1.2
+for _ in $(seq 300); do
+    grep -q '"op":"repeat","code":20,' "$run/out.log" && break
+    sleep 0.1
+done
 x keyup Right
 for _ in $(seq 50); do
     grep -q '"op":"release","code":20,' "$run/out.log" && break

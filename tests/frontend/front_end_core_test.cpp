@@ -114,6 +114,49 @@ TEST_F(Core, HoldGivesTheSameRepeatsAsAHeldKey) {
     EXPECT_EQ(core.step(t0 + 2000), -1);  // nothing held, nothing due
 }
 
+// A busy front end may take a release, or the letting go of every key, only
+// after repeats fell due with no step between: those come first, each at its
+// time, as in a hold of the same length.
+TEST_F(Core, RepeatsDueBeforeALateReleaseComeFirst) {
+    struct late_release {
+        const char* what;
+        bool all;
+        double at;
+        std::vector<sent_key> expected;
+    };
+    const std::vector<late_release> cases = {
+        {"key up after two repeats fell due",
+         false,
+         t0 + 900,
+         {{EVT_KEY_PRESS, KEY_CODE_RIGHT, 10},
+          {EVT_KEY_REPEAT, KEY_CODE_RIGHT, 610},
+          {EVT_KEY_REPEAT, KEY_CODE_RIGHT, 760},
+          {EVT_KEY_RELEASE, KEY_CODE_RIGHT, 900}}},
+        {"every key let go after one repeat fell due",
+         true,
+         t0 + 700,
+         {{EVT_KEY_PRESS, KEY_CODE_RIGHT, 10},
+          {EVT_KEY_REPEAT, KEY_CODE_RIGHT, 610},
+          {EVT_KEY_RELEASE, KEY_CODE_RIGHT, 700}}},
+        {"key up before the first repeat",
+         false,
+         t0 + 500,
+         {{EVT_KEY_PRESS, KEY_CODE_RIGHT, 10}, {EVT_KEY_RELEASE, KEY_CODE_RIGHT, 500}}},
+    };
+    for (const late_release& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        start();
+        core.key_down(1, KEY_CODE_RIGHT, t0 + 10);
+        if (c.all)
+            core.release_all(c.at);
+        else
+            core.key_up(1, c.at);
+        EXPECT_EQ(sent, c.expected);
+        EXPECT_EQ(core.step(c.at + 1000), -1);  // nothing held any more
+    }
+}
+
 TEST_F(Core, KeysThatAreNoneOfTheReadersAreIgnored) {
     core.key_down(7, 0, t0 + 5);
     core.key_up(7, t0 + 6);

@@ -88,5 +88,16 @@ case_ "no runner beside the checkout" no 0 0 "$plain" "checks: 4 passed, 0 faile
     "checks: 4 passed, 0 failed"
 case_ "no runner, a failed suite" no 8 8 "$plain" "checks: 2 passed, 2 failed" \
     "checks: 2 passed, 2 failed"
+# --help and a wrong argument run nothing.
+rm -f "$work/args"
+for arg in --help extra; do
+    bash "$work/top/repo/.ci/run" "$arg" </dev/null >"$work/out" 2>&1
+    rc=$?
+    want=0
+    [ "$arg" = --help ] || want=2
+    [ "$rc" -eq "$want" ] || fail ".ci/run $arg: exit $rc, wanted $want"
+    [ ! -e "$work/args" ] || fail ".ci/run $arg ran the suite"
+done
+grep -q '^usage: ' <(bash "$work/top/repo/.ci/run" --help) || fail ".ci/run --help prints no usage line"
 [ "$failed" -eq 0 ] && echo ".ci/run: the fresh root when its runner is there, the plain command otherwise"
 exit "$failed"

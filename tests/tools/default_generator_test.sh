@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# default_generator_test.sh SOURCE_DIR BUILD_DIR QUARN_SIM: a CMake user's
+# default_generator_test.sh SOURCE_DIR BUILD_DIR QUARN_SIM SIM APP STAND_IN: a CMake user's
 # first command, `cmake -S SOURCE_DIR -B BUILD_DIR` with no preset and no
 # generator named, makes a Unix Makefiles build that builds quarn-sim and
 # the drop-in pair, and both play docs/examples/first-game.sim as QUARN_SIM
-# (the presets' Ninja build) does. BUILD_DIR is kept, so a second run only
-# builds what changed.
+# (the presets' Ninja build) does. SIM, APP and STAND_IN are quarn-sim, the
+# reader's program and the drop-in's folder relative to a build. BUILD_DIR
+# is kept, so a second run only builds what changed.
 set -uo pipefail
 case ${1:-} in
-    -h | --help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
 esac
-[ $# -eq 3 ] || { echo "usage: default_generator_test.sh SOURCE_DIR BUILD_DIR QUARN_SIM" >&2; exit 2; }
-source_dir=$1 build=$2 reference=$3
+[ $# -eq 6 ] ||
+    { echo "usage: default_generator_test.sh SOURCE_DIR BUILD_DIR QUARN_SIM SIM APP STAND_IN" >&2; exit 2; }
+source_dir=$1 build=$2 reference=$3 sim=$2/$4 app=$2/$5 stand_in=$2/$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -29,10 +31,10 @@ cmake --build "$build" --parallel "$jobs" --target quarn-sim quarn-drop-in-app >
 example=$source_dir/docs/examples/first-game.sim
 "$reference" - <"$example" >"$work/want.out" 2>&1 || fail "the presets' quarn-sim failed on $example"
 [ -s "$work/want.out" ] || fail "the presets' quarn-sim printed nothing"
-"$build/host/sim/quarn-sim" - <"$example" >"$work/sim.out" 2>&1 || fail "quarn-sim failed"
+"$sim" - <"$example" >"$work/sim.out" 2>&1 || fail "quarn-sim failed"
 cmp -s "$work/want.out" "$work/sim.out" ||
     fail "quarn-sim printed other lines than the presets' build: $(diff "$work/want.out" "$work/sim.out" | head -n 5)"
-QUARN_READER_APP="$build/host/drop_in/quarn-drop-in-app" QUARN_READER_STAND_IN="$build/host/drop_in/drop-in" \
+QUARN_READER_APP="$app" QUARN_READER_STAND_IN="$stand_in" \
     bash "$source_dir/tools/reader-sim.sh" - <"$example" >"$work/drop-in.out" 2>&1 ||
     fail "the reader's program on the drop-in failed: $(head -n 3 "$work/drop-in.out")"
 cmp -s "$work/want.out" "$work/drop-in.out" ||

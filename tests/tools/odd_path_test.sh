@@ -6,13 +6,15 @@
 # the same; a folder whose name the build cannot carry stops the configure
 # with a message naming the character, having built and run nothing. Both
 # generators CMake offers here, Ninja and Unix Makefiles.
-#   odd_path_test.sh SOURCE_DIR
+#   odd_path_test.sh SOURCE_DIR SIM APP STAND_IN
+# (quarn-sim, the reader's program and the drop-in's folder, relative to a
+# build of the tree)
 set -uo pipefail
 case ${1:-} in
-    -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
 esac
-[ $# -eq 1 ] || { echo "usage: odd_path_test.sh SOURCE_DIR" >&2; exit 2; }
-source_dir=$1
+[ $# -eq 4 ] || { echo "usage: odd_path_test.sh SOURCE_DIR SIM APP STAND_IN" >&2; exit 2; }
+source_dir=$1 sim_in_build=$2 app_in_build=$3 stand_in_in_build=$4
 command -v git >/dev/null && git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1 ||
     { echo "not a git checkout (the copy is of its files): skipped"; exit 77; }
 work=$(mktemp -d)
@@ -45,10 +47,10 @@ built() {
     fi
     if [ "$ok" -eq 1 ]; then
         example="$good/docs/examples/first-game.sim"
-        "$good/build/odd/host/sim/quarn-sim" - <"$example" >"$work/sim.out" 2>&1 ||
+        "$good/build/odd/$sim_in_build" - <"$example" >"$work/sim.out" 2>&1 ||
             fail "$generator: quarn-sim failed"
-        QUARN_READER_APP="$good/build/odd/host/drop_in/quarn-drop-in-app" \
-            QUARN_READER_STAND_IN="$good/build/odd/host/drop_in/drop-in" \
+        QUARN_READER_APP="$good/build/odd/$app_in_build" \
+            QUARN_READER_STAND_IN="$good/build/odd/$stand_in_in_build" \
             bash "$good/tools/reader-sim.sh" - <"$example" >"$work/drop-in.out" 2>&1 ||
             fail "$generator: the reader's program on the drop-in failed: $(head -n 3 "$work/drop-in.out")"
         cmp -s "$work/sim.out" "$work/drop-in.out" ||
