@@ -373,9 +373,14 @@ void window_front_end::run() {
         // stays until the player leaves it.
         if (core_.app_closed() && !closed_said_) say_closed();
         if (dirty_ || core_.version() != drawn_version_) render();
-        int timeout = -1;
-        if (wake >= 0)
-            timeout = static_cast<int>(std::clamp(std::ceil(wake - real_ms()), 0.0, 1e9));
+        // Never an endless wait: SDL turns SIGTERM into a quit event only when
+        // it next pumps, and a signal landing between its pump and its wait
+        // wakes nothing, so the window would ignore the signal until some
+        // other event came.
+        constexpr double longest_wait_ms = 250;
+        double until_wake = longest_wait_ms;
+        if (wake >= 0) until_wake = std::clamp(std::ceil(wake - real_ms()), 0.0, longest_wait_ms);
+        const int timeout = static_cast<int>(until_wake);
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
             handle(e);

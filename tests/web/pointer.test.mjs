@@ -27,13 +27,25 @@ function cellCentre(s, cx, cy) {
   return [bx + cx * size + Math.floor(size / 2), by + cy * size + Math.floor(size / 2)];
 }
 
+// Does `act` and waits until the page has taken the pointer event `type`
+// it causes: the input reaches the page on its own time, and a clock moved
+// before it arrives would make a short press long or a long one short.
+async function taken(page, type, act) {
+  await page.evaluate((t) => {
+    window.quarnTaken = new Promise((done) =>
+      document.addEventListener(t, () => done(), { once: true }));
+  }, type);
+  await act();
+  await page.evaluate(() => window.quarnTaken);
+}
+
 // A finger on the touch screen.
 function finger(page) {
   return {
     async press(x, y, ms) {
-      await page.touchscreen.touchStart(x, y);
+      await taken(page, 'pointerdown', () => page.touchscreen.touchStart(x, y));
       await advance(page, ms);
-      await page.touchscreen.touchEnd();
+      await taken(page, 'pointerup', () => page.touchscreen.touchEnd());
       await advance(page, 20);
     },
     open(x, y) { return this.press(x, y, 40); },
@@ -46,9 +58,9 @@ function mouse(page) {
   return {
     async click(x, y, button) {
       await page.mouse.move(x, y);
-      await page.mouse.down({ button });
+      await taken(page, 'pointerdown', () => page.mouse.down({ button }));
       await advance(page, 40);
-      await page.mouse.up({ button });
+      await taken(page, 'pointerup', () => page.mouse.up({ button }));
       await advance(page, 20);
     },
     open(x, y) { return this.click(x, y, 'left'); },
@@ -153,9 +165,11 @@ test('a touch cancelled before the long press marks nothing and opens nothing', 
     let s = await state(page);
     const p = await at(page, s, 2, 2);
     const cdp = await page.createCDPSession();
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y }] });
+    await taken(page, 'pointerdown', () =>
+      cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y }] }));
     await advance(page, 300);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+    await taken(page, 'pointercancel', () =>
+      cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] }));
     await advance(page, LONG);
     s = await state(page);
     assert.equal(s.board[2][2], '.');
