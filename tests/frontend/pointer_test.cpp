@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/event_handler.h"
 #include "app/key_test_screen.h"
 #include "check/app_check.h"
 #include "front_end_core.h"
 #include "game/game_state.h"
+#include "game_app.h"
 #include "inkview/host.h"
 #include "render/layout.h"
 #include "ui/main_menu.h"
@@ -50,15 +50,9 @@ class Pointer : public ::testing::Test {
     // A fresh load on the same clock: the same seed, the same mines.
     void start() {
         ivhost::kill_app();
-        ivhost::reset(opt);
-        ivhost::set_front_end(nullptr);
         core.set_flash(false);
-        core.attach();
-        reset_to_load_state();
-        InkViewMain(event_handler);
-        ASSERT_TRUE(ivhost::app_running());
         t = t0;
-        core.begin(t);
+        ASSERT_TRUE(core.start(opt, frontend::game_app(), t));
     }
 
     // The middle of a cell and of a bar button, as the panel shows them now.
