@@ -2,7 +2,6 @@
 // end's clock, the wake times, the flash of a full refresh, the turn, the
 // panel's pixels and the areas to paint, and the saves the stand-in tells.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "app/event_handler.h"
 #include "front_end_core.h"
 #include "game_app.h"
+#include "game_fixture.h"
 #include "inkview/host.h"
 
 namespace {
@@ -31,25 +31,15 @@ std::ostream& operator<<(std::ostream& os, const sent_key& k) {
     return os << "{" << k.type << ", " << k.code << ", " << k.at << "}";
 }
 
-class Core : public ::testing::Test {
+class Core : public game_fixture {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/quarn-frontend-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        opt.root = root.string();
-        opt.has_language = true;
-        opt.language = "en";
+        game_fixture::SetUp();
+        if (HasFatalFailure()) return;
         core.set_key_sent([this](int type, int code) {
             sent.push_back({type, code, ivhost::now_ms() - started_at});
         });
         start();
-    }
-    void TearDown() override {
-        ivhost::kill_app();
-        ivhost::set_observer(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
     void start() {
         ASSERT_TRUE(core.start(opt, frontend::game_app(), t0));
@@ -74,8 +64,6 @@ class Core : public ::testing::Test {
         return n;
     }
 
-    std::filesystem::path root;
-    ivhost::options opt;
     frontend::core core;
     std::vector<sent_key> sent;
     int64_t started_at = 0;

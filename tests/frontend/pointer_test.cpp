@@ -3,7 +3,6 @@
 // the quit dialog and the menu, on a clock the tests move themselves. The
 // game's mines are read from its record once the first cell is open.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "front_end_core.h"
 #include "game/game_state.h"
 #include "game_app.h"
+#include "game_fixture.h"
 #include "inkview/host.h"
 #include "render/layout.h"
 #include "ui/main_menu.h"
@@ -30,22 +30,12 @@ struct point {
     int x, y;
 };
 
-class Pointer : public ::testing::Test {
+class Pointer : public game_fixture {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/quarn-pointer-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        opt.root = root.string();
-        opt.has_language = true;
-        opt.language = "en";
+        game_fixture::SetUp();
+        if (HasFatalFailure()) return;
         start();
-    }
-    void TearDown() override {
-        ivhost::kill_app();
-        ivhost::set_observer(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
     // A fresh load on the same clock: the same seed, the same mines.
     void start() {
@@ -110,8 +100,6 @@ class Pointer : public ::testing::Test {
         return false;
     }
 
-    std::filesystem::path root;
-    ivhost::options opt;
     frontend::core core;
     double t = t0;
 };
