@@ -8,11 +8,8 @@ set -uo pipefail
 script=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/bin"
-for tool in cmake ninja apt-get dpkg-query git zip arm-linux-gnueabi-g++; do
-    printf '#!/bin/sh\necho "%s $*" >>"%s/called"\nexit 99\n' "$tool" "$work" >"$work/bin/$tool"
-    chmod +x "$work/bin/$tool"
-done
+. "$(dirname "${BASH_SOURCE[0]}")/refusing_tools.sh"
+plant_refusing_tools "$work"
 failed=0
 run() {  # run VALUE: the script with that SOURCE_DATE_EPOCH; its exit code in rc
     rm -f "$work/called"
